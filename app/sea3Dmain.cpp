@@ -167,10 +167,17 @@ void TView3Dfrm::SceneSetUp() {
   settings.ContourInterval = 5;
   terrain_->StartUp(settings);
   PlaceBoatAtStart();
-  TPaletteToolbarContext palette{ProgramPaletteFolders(), UserDir() / "data", program.InshoreMode};
+  TPaletteToolbarContext palette;
+  palette.Palettes = ProgramPaletteFolders();
+  palette.ProfileFolder = UserDir() / "data";
+  palette.Unit = [] { return Program().DepthUnit; };
   TPaletteToolbarHooks hooks;
   hooks.ShowMessage = [this](const std::string& text) { ShowMessage(QString::fromStdString(text)); };
   hooks.FocusView = [this] { view_->setFocus(); };
+  hooks.PanelDark = [this] { return look_ ? look_->PanelDark() : true; };
+  hooks.TerrainChanged = [this] {
+    if (frameLoop_) frameLoop_->TerrainChanged();
+  };
   hooks.ApplyLook = [this](bool night, int shadingIndex) { ApplyProfileLook(night, shadingIndex); };
   palette_ = std::make_unique<TPaletteToolbar>(controls_, *terrain_, *scene_, palette, hooks);
   // The net is built once with the set-up's start values and hidden until one is set.
@@ -182,30 +189,31 @@ void TView3Dfrm::SceneSetUp() {
   if (!boat.error.empty()) ShowMessage(QString::fromStdString(boat.error));
   ShowBoatMarkers(*scene_, 1, false);
   BuildBoatScaleMenu();
-  frameLoop_ = std::make_unique<TFrameLoop>(*scene_, *view_, controls_, *terrain_, test_, Program().InshoreMode);
+  frameLoop_ = std::make_unique<TFrameLoop>(*scene_, *view_, controls_, *terrain_, test_);
   look_ = std::make_unique<TTerrainLook>(*scene_, *terrain_, controls_, lightImages_, darkImages_);
   look_->BoatHeading = [this] { return frameLoop_->BoatHeading(); };
-  // Day and night colours load the palette again and apply it.
+  // Day and night colours load the palette again and apply it; the status texts take the scheme.
   look_->OnDayNightChanged = [this] {
     if (palette_) palette_->cbxPaletteClick();
+    ColourStatusTexts();
   };
   frameLoop_->Hooks.HeadingChanged = [this](double heading) {
     if (look_->Light.HeadingLight) look_->SetLightDirection(heading, true);
   };
-  terrainCommands_ = std::make_unique<TTerrainCommands>(*scene_, *view_, controls_, *terrain_, Program().InshoreMode);
+  terrainCommands_ = std::make_unique<TTerrainCommands>(*scene_, *view_, controls_, *terrain_);
   terrainCommands_->FillMapResolutions(1);
   terrainCommands_->CurrentPosition = [this](double& lat, double& lon) {
     lat = frameLoop_->Latitude();
     lon = frameLoop_->Longitude();
   };
   terrainCommands_->SetBusy = [this](bool busy) { frameLoop_->Paused = busy; };
-  terrainCommands_->PlaceBoat = [this](const TGridPoint& grid) {
-    PlaceBoatAt(grid);
-    frameLoop_->RequestUpdate();
+  terrainCommands_->GotoLocation = [this](double lat, double lon) {
+    position_->WritePosition({lat, lon});
+    return position_->btnAcceptPosClick();
   };
-  terrainCommands_->StatusTexts(false, false);
   statusLamps_ = std::make_unique<TStatusLamps>(controls_, frameLoop_->ShipData(), *scene_->hudDisplayInfo);
   statusLamps_->PanelDark = [this] { return look_->PanelDark(); };
+  frameLoop_->Hooks.HeightsChanged = [this] { ColourStatusTexts(); };
   frameLoop_->Hooks.IncomingStatus = [this](std::uint16_t status) {
     statusLamps_->ShowIncomingStatus(status);
     statusLamps_->ColourCheckBoxes();
@@ -230,6 +238,7 @@ void TView3Dfrm::SceneSetUp() {
   look_->SetContrast(false);
   // The start-up profile was applied before the look existed: its colours and shading now.
   ApplyProfileLook(!palette_->AppliedProfile().dayColours, palette_->AppliedProfile().shadingIndex);
+  ColourStatusTexts();
   if (QAction* light = controls_.Action("mnuLightDirection")) {
     light->setEnabled(true);
     connect(light, &QAction::triggered, this, [this] { look_->ShowLightDialog(this); });
@@ -258,6 +267,11 @@ void TView3Dfrm::SetUpNavigation() {
   position_->Hooks.UpdatePass = [this] { frameLoop_->RequestUpdate(); };
   position_->Hooks.FollowBoatClick = [this] { frameLoop_->FollowBoatClicked(); };
   units_ = std::make_unique<TDepthUnits>(controls_, *view_);
+  // The palette range, the legend and the read-outs follow the unit.
+  units_->Hooks.DepthPaletteActive = [this] { return palette_->Kind() == TPaletteKind::pkDepth; };
+  units_->Hooks.ApplyPaletteRange = [this] { palette_->minDepthChange(); };
+  units_->Hooks.RequestRecentre = [this] { frameLoop_->RequestUpdate(); };
+  units_->Hooks.RefreshTideLine = [this] { statusLamps_->CheckLamps(); };
   demos_ = std::make_unique<TDemoScenes>(controls_, *terrain_, *position_);
   demos_->ShowMessage = [this](const QString& text) { ShowMessage(text); };
   demos_->DataDir = ProgramFile("data");
@@ -290,13 +304,19 @@ void TView3Dfrm::SetUpNavigation() {
 
 void TView3Dfrm::ApplyProfileLook(bool night, int shadingIndex) {
   if (!look_) return;
-  if (night != look_->Night) look_->SetDayNight(night);
+  // Also when the colours stay: the panel scheme is applied with them.
+  look_->SetDayNight(night);
   look_->ApplyShading(std::clamp(shadingIndex, 0, 4));
 }
 
-void TView3Dfrm::PlaceBoatAtStart() { PlaceBoatAt(terrain_->StartPoint()); }
+void TView3Dfrm::ColourStatusTexts() {
+  const QAction* roughSeas = controls_.Action("mnuRoughSeas");
+  terrainCommands_->StatusTexts(look_->PanelDark(), roughSeas && roughSeas->isChecked());
+  statusLamps_->ColourCheckBoxes();
+}
 
-void TView3Dfrm::PlaceBoatAt(const TGridPoint& start) {
+void TView3Dfrm::PlaceBoatAtStart() {
+  const TGridPoint start = terrain_->StartPoint();
   const glm::vec3 scale = scene_->TerrainRenderer1->scale();
   const glm::vec3 boat(static_cast<float>(-start.x) * scale.x, 0.0f, static_cast<float>(start.y) * scale.y);
   scene_->BoatCube->setPosition(boat);
@@ -327,10 +347,11 @@ void TView3Dfrm::ReportState() {
     if (!value.empty()) modelDepth = value.substr(0, value.find(' '));
   }
   const std::string readOuts = boxes + " modelDepth=" + modelDepth;
-  char line[160];
-  std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s", frameLoop_ ? frameLoop_->Latitude() : 0.0,
-                frameLoop_ ? frameLoop_->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0, lamp("ledNautrec"), lamp("ledGPS"),
-                lamp("ledDepth"), UnitLabel(Program().DepthUnit));
+  char line[200];
+  std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f",
+                frameLoop_ ? frameLoop_->Latitude() : 0.0, frameLoop_ ? frameLoop_->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
+                lamp("ledNautrec"), lamp("ledGPS"), lamp("ledDepth"), UnitLabel(Program().DepthUnit), terrain_ ? terrain_->CellSize() : 0,
+                static_cast<double>(scene_->TerrainRenderer1->scale().z));
   TErrorLog(TErrorLog::FileFor(Program().ProgramDir))
       .Append(std::string(line) + readOuts + " gpsHint=" + (gps ? gps->toolTip().toStdString() : std::string()), "state");
 }
@@ -516,6 +537,8 @@ void TView3Dfrm::btnStartClick() {
 }
 
 void TView3Dfrm::GLCadencer1Progress(double deltaTime, double) {
+  // Nothing at all while the terrain loads or a resolution change or range apply runs.
+  if (!frameLoop_ || frameLoop_->Suspended()) return;
   if (palette_) palette_->AfterFrame();
   if (test_.FadeArmed()) {
     if (test_.AdvanceFade(deltaTime)) {
@@ -525,7 +548,7 @@ void TView3Dfrm::GLCadencer1Progress(double deltaTime, double) {
       SetInfoText(scene_->InfoText->text(), test_.Alpha());
     }
   }
-  if (frameLoop_) frameLoop_->Progress(deltaTime);
+  frameLoop_->Progress(deltaTime);
 }
 
 void TView3Dfrm::closeEvent(QCloseEvent* event) {
@@ -548,6 +571,10 @@ void TView3Dfrm::FormClose() {
 void TView3Dfrm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  // No timer may reach the source or the vessel data once they are gone.
+  tmrTest_.stop();
+  SpeedTimer_.stop();
+  tmrOneSec_.stop();
   // The view's GL objects go first, while its context still exists; then the source, whose
   // loading thread must finish before the renderer that draws its tiles goes.
   view_->SetRunning(false);
@@ -556,6 +583,7 @@ void TView3Dfrm::FormDestroy() {
   terrainCommands_.reset();
   look_.reset();
   palette_.reset();
+  statusLamps_.reset();
   frameLoop_.reset();
   if (terrain_) terrain_->Shutdown();
   Pump();

@@ -79,13 +79,14 @@ private:
   void ShowMessage(const QString& text);
   // A settings profile's day or night colours and shading level on the terrain.
   void ApplyProfileLook(bool night, int shadingIndex);
+  // The boat, the sky anchor and the sea plane at the start point, on the sea surface.
   void PlaceBoatAtStart();
-  // The boat, the sky anchor and the sea plane at a grid point, on the sea surface.
-  void PlaceBoatAt(const TGridPoint& grid);
+  // The mode and sea-state texts and the check boxes in the colours of the panel scheme.
+  void ColourStatusTexts();
   void BuildBoatScaleMenu();
-  // A control or menu item pressed through the window's port.
   // A key pressed or released in the 3D view, from the port.
   void KeyInView(int key, bool down);
+  // A control or menu item pressed through the window's port.
   void Press(std::int64_t nameHash, int item);
   // One "state" line into the error log (see ControlCommands.h).
   void ReportState();

@@ -105,7 +105,7 @@ void TChartTerrain::SetRasterFile(const std::string& file) {
 }
 
 void TChartTerrain::SetVerticalExaggeration(double value) {
-  settings_.VerticalExaggeration = value;
+  settings_.VerticalExaggeration = value == 0 ? 0.5 : value;
   ApplyScaleZ();
 }
 

@@ -58,7 +58,9 @@ public:
   void SetOperatingScale(bool inshore);
   void SetRasterFile(const std::string& file);
   void SetMapResolution(int index) { settings_.MapResolution = index; }
+  // The value of the vertical-scale box: 0 is taken as 0.5. Kept across moves and reloads.
   void SetVerticalExaggeration(double value);
+  double VerticalExaggeration() const { return settings_.VerticalExaggeration; }
   void SetContourInterval(int displayInterval);
   // CellSize for the current map resolution at a latitude, handed to the source and the renderer.
   int UseCellSizeAt(double latitude);

@@ -1,5 +1,6 @@
 #include "app/view/FrameLoop.h"
 
+#include "app/shell/ProgramValues.h"
 #include "app/view/FrameLoopLogic.h"
 #include "app/view/SceneView.h"
 #include "link/ShipDataX.h"
@@ -32,23 +33,24 @@ std::string Minutes(double minutes) {
 
 }  // namespace
 
-TFrameLoop::TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test,
-                       bool inshore)
-    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), test_(test), inshore_(inshore),
-      shipData_(std::make_unique<TShipData>()) {
-  shipData_->HeightScale = inshore ? 10 : 1;
+TFrameLoop::TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test)
+    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), test_(test), shipData_(std::make_unique<TShipData>()) {
+  shipData_->HeightScale = terrain_.HeightScale();
 }
 
 TFrameLoop::~TFrameLoop() = default;
 
 bool TFrameLoop::SkyCurrent() const { return view_.Viewer().camera() == scene_.SkyCamera; }
 
+bool TFrameLoop::Suspended() const { return Paused || terrain_.Source().State() != 2; }
+
 void TFrameLoop::Progress(double deltaTime) {
-  if (Paused || terrain_.Source().State() != 2) return;
+  if (Suspended()) return;
   accumulator_ += deltaTime;
   const bool frameTick = accumulator_ > kTick;
 
   if (terrain_.ProcessHeightChange()) {
+    if (Hooks.HeightsChanged) Hooks.HeightsChanged();
     auto* follow = controls_.Get<QCheckBox>("chkFollow");
     if (followAtLastClick_) {
       if (Hooks.LegendChanged) Hooks.LegendChanged();
@@ -139,6 +141,11 @@ void TFrameLoop::Keys(double deltaTime, bool& update, bool& moved) {
   }
 }
 
+void TFrameLoop::TerrainChanged() {
+  SetBoatOnTerrain();
+  RequestUpdate();
+}
+
 void TFrameLoop::SetBoatOnTerrain() {
   // The boat floats: at the sea surface, or on the ground where that is higher.
   glm::vec3 boat = scene_.BoatCube->position();
@@ -165,8 +172,9 @@ void TFrameLoop::UpdatePass(bool moved) {
   // The marker rings lie on the bed under the boat.
   const float bed = scene_.TerrainRenderer1->sceneHeightAt(boat).value_or(0.0f) + (depth >= 10.0 ? 2.0f : 0.1f);
   for (scene::Disk* disk : {scene_.GLDisk1, scene_.GLDisk2}) disk->setPosition({0.0f, bed - boat.y, 0.0f});
-  SetHud("Model Depth", ModelDepthLine(depth, DepthUnit));
-  const std::string boatDepth = BoatDepthText(depth, DepthUnit, inshore_);
+  const TDepthUnit unit = Program().DepthUnit;
+  SetHud("Model Depth", ModelDepthLine(depth, unit));
+  const std::string boatDepth = BoatDepthText(depth, unit, terrain_.Inshore());
   if (auto* label = controls_.Get<QLabel>("txtDepth")) label->setText(QString::fromStdString(boatDepth));
   scene_.hudBoatDepth->setText(boatDepth);
 
@@ -210,7 +218,12 @@ void TFrameLoop::FollowBoatClicked() {
   terrain_.Source().WaitUntilReady();
   auto* follow = controls_.Get<QCheckBox>("chkFollow");
   const bool ticked = follow && follow->isChecked();
+  if (!ticked) {
+    scene_.InfoText->setText("");
+    scene_.InfoText->setVisible(false);
+  }
   followAtLastClick_ = ticked;
+  shipData_->HeightScale = terrain_.HeightScale();
   double lat = 0.0, lon = 0.0;
   std::uint16_t status = 0;
   const bool read = shipData_->ReadPosition(lat, lon, status);

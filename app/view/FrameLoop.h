@@ -27,25 +27,29 @@ struct TFrameLoopHooks {
   std::function<void()> BearingUpdate;        // the bearing tool
   std::function<void(double heading)> HeadingChanged;  // heading-dependent lighting
   std::function<void(std::uint16_t status)> IncomingStatus;  // after a position was read
+  std::function<void()> HeightsChanged;       // after the hand-over of a finished load
 };
 
 class TFrameLoop {
 public:
-  TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test,
-             bool inshore);
+  // The operating scale is the terrain's and the depth unit the program's, both as they are now.
+  TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test);
   ~TFrameLoop();
 
   TFrameLoopHooks Hooks;
-  TDepthUnit DepthUnit = TDepthUnit::Metres;
   // Set while a map-resolution change or a range apply runs: frames do nothing.
   bool Paused = false;
 
+  // While the terrain loads or Paused is set, frames do nothing.
+  bool Suspended() const;
   // GLCadencer1Progress.
   void Progress(double deltaTime);
   // chkFollowClick.
   void FollowBoatClicked();
   // Forces the next update pass.
   void RequestUpdate() { recentre_ = true; }
+  // The terrain's heights or scale changed under the boat: it and its rings go back on the bed.
+  void TerrainChanged();
 
   double Latitude() const { return latitude_; }
   double Longitude() const { return longitude_; }
@@ -70,7 +74,6 @@ private:
   const TMainControls& controls_;
   TChartTerrain& terrain_;
   TGraphicsTest& test_;
-  bool inshore_;
   std::unique_ptr<TShipData> shipData_;
   double accumulator_ = 0.0;
   bool newPosition_ = false;

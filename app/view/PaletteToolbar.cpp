@@ -2,6 +2,7 @@
 
 #include "app/base/NumberFormat.h"
 #include "app/settings/ProfileStore.h"
+#include "app/view/DepthUnits.h"
 #include "colour/PaletteRange.h"
 #include "colour/SeabedTexture.h"
 #include "controls/KVTTransBtn.h"
@@ -142,7 +143,7 @@ void TPaletteToolbar::SetUpControls() {
   cbxSavedSettings_->installEventFilter(this);
   cbxPalette_->setToolTip("Depth Palette ");
 
-  Fill(cbxContourInterval_, ContourIntervalItems(context_.Inshore));
+  Fill(cbxContourInterval_, ContourIntervalItems(terrain_.Inshore()));
   SetText(cbxContourInterval_, "100");
   VEEdit_->setRange(0, 100);
   VEEdit_->setValue(0);
@@ -167,7 +168,7 @@ void TPaletteToolbar::SetUpControls() {
     box->setFixedSize(72, box->sizeHint().height());
     box->raise();
   }
-  DepthLegend_->setToolTip(context_.Unit == TDepthUnit::Feet ? "Feet" : context_.Unit == TDepthUnit::Fathoms ? "Fathoms" : "Metres");
+  DepthLegend_->setToolTip(UnitName(Unit()));
 
   popAuto_ = new QMenu(toolbar_);
   popAuto_->setObjectName("popAuto");
@@ -215,9 +216,9 @@ void TPaletteToolbar::SetUpControls() {
     in.kind = kind_;
     in.heightScale = terrain_.HeightScale();
     in.lakeAltitude = context_.LakeAltitude;
-    in.unit = context_.Unit;
+    in.unit = Unit();
     in.screenScale = context_.ScreenScale;
-    in.dark = btnMoon_ && btnMoon_->Down();
+    in.dark = hooks_.PanelDark ? hooks_.PanelDark() : btnMoon_ && btnMoon_->Down();
     return in;
   });
 
@@ -290,7 +291,7 @@ bool TPaletteToolbar::eventFilter(QObject* watched, QEvent* event) {
 void TPaletteToolbar::StartUp() {
   startingUp_ = true;
   ListPalettes();
-  const std::string name(SystemProfileName(context_.Inshore));
+  const std::string name(SystemProfileName(terrain_.Inshore()));
   RefillProfiles();
   SetText(cbxSavedSettings_, name);
   std::error_code ec;
@@ -303,7 +304,7 @@ void TPaletteToolbar::StartUp() {
 }
 
 void TPaletteToolbar::FirstRunDefaults() {
-  TSettingsProfile profile = ProfileDefaults(context_.Inshore);
+  TSettingsProfile profile = ProfileDefaults(terrain_.Inshore());
   profile.palettes.depth = {0, 100, cbxPalette_->count() > 0 ? cbxPalette_->itemText(0).toStdString() : std::string(DefaultDepthPalette)};
   profile.contourInterval = 100;
   profile.contoursOn = true;
@@ -419,7 +420,7 @@ void TPaletteToolbar::ApplyPaletteRange(bool forceDepth) {
   input.maximumText = Text(maxDepth_);
   input.heightScale = terrain_.HeightScale();
   input.lakeAltitude = context_.LakeAltitude;
-  input.unit = context_.Unit;
+  input.unit = Unit();
   input.smooth = btnColorSmooth_->Down();
   input.contoursOn = btnContours_->Down();
   input.contourIntervalText = Text(cbxContourInterval_);
@@ -456,9 +457,9 @@ void TPaletteToolbar::AutoPaletteRange() {
   input.highest = range.Max;
   input.waterLevel = context_.LakeMode ? context_.LakeAltitude : 0;
   input.lakeMode = context_.LakeMode;
-  input.inshore = context_.Inshore;
+  input.inshore = terrain_.Inshore();
   input.heightScale = terrain_.HeightScale();
-  input.unit = context_.Unit;
+  input.unit = Unit();
   const TAutoRange automatic = velmara::AutoPaletteRange(input);
   updating_ = true;
   SetText(minDepth_, automatic.minimumText);
@@ -469,6 +470,7 @@ void TPaletteToolbar::AutoPaletteRange() {
 
 void TPaletteToolbar::LegendChanged() {
   terrain_.SetDepthStrip();
+  terrain_.SetVerticalExaggeration(VEEdit_->value());
   legend_->Repaint();
 }
 
@@ -546,7 +548,7 @@ void TPaletteToolbar::ChooseKind(TPaletteKind kind) {
 }
 
 void TPaletteToolbar::FillRangeLists() {
-  const TRangeLists lists = RangeListItems(kind_, context_.Inshore);
+  const TRangeLists lists = RangeListItems(kind_, terrain_.Inshore());
   updating_ = true;
   const std::string minimum = Text(minDepth_), maximum = Text(maxDepth_);
   Fill(minDepth_, lists.minimum);
@@ -618,17 +620,8 @@ void TPaletteToolbar::cbxContourIntervalChange() {
   terrain_.Source().Contours().Interval = TracerContourInterval(Text(cbxContourInterval_));
 }
 
-double TPaletteToolbar::VerticalExaggeration() const { return VEEdit_->value() == 0 ? 0.5 : VEEdit_->value(); }
-
-void TPaletteToolbar::SetVerticalScale(double scale) {
-  scene::TerrainRenderer& renderer = *scene_.TerrainRenderer1;
-  glm::vec3 current = renderer.scale();
-  current.z = static_cast<float>(TerrainScaleZ(scale, terrain_.CellSize(), terrain_.HeightScale()));
-  renderer.setScale(current);
-}
-
 void TPaletteToolbar::VEEditChange() {
-  SetVerticalScale(VEEdit_->value());
+  terrain_.SetVerticalExaggeration(VEEdit_->value());
   if (updating_) return;
   profile_.verticalScale = VEEdit_->value();
   if (hooks_.TerrainChanged) hooks_.TerrainChanged();
@@ -659,7 +652,7 @@ void TPaletteToolbar::cbxSavedSettingsChange(const std::string& text) {
 }
 
 void TPaletteToolbar::SelectProfile(const std::string& name) {
-  const TAppliedProfile applied = ApplyProfile(context_.ProfileFolder, name, context_.Inshore);
+  const TAppliedProfile applied = ApplyProfile(context_.ProfileFolder, name, terrain_.Inshore());
   if (!applied.message.empty()) hooks_.ShowMessage(applied.message);
   ShowProfile(applied.settings);
   if (applied.pressAuto) autoPending_ = true;
@@ -684,7 +677,7 @@ void TPaletteToolbar::ShowProfile(const TSettingsProfile& profile) {
   const int at = cbxPalette_->findText(QString::fromStdString(entry.paletteName), Qt::MatchExactly | Qt::MatchCaseSensitive);
   cbxPalette_->setCurrentIndex(at >= 0 ? at : 0);
   VEEdit_->setValue(static_cast<int>(std::clamp<long long>(Round(profile.verticalScale), 0, 100)));
-  SetVerticalScale(VerticalExaggeration());
+  terrain_.SetVerticalExaggeration(VEEdit_->value());
   // Still updating: the profile re-colours the terrain itself once all of it is shown.
   if (hooks_.ApplyLook) hooks_.ApplyLook(!profile.dayColours, std::clamp(profile.shadingIndex, 0, 4));
   updating_ = false;

@@ -38,10 +38,10 @@ class TKVTTransparentButton;
 struct TPaletteToolbarContext {
   TPaletteFolders Palettes;
   std::filesystem::path ProfileFolder;  // the "*.sett" files
-  bool Inshore = true;
   int PlotterType = 2;
   int ScreenScale = 100;  // per cent
-  TDepthUnit Unit = TDepthUnit::Metres;
+  // The depth unit in force now (metres when empty); the operating scale is the terrain's.
+  std::function<TDepthUnit()> Unit;
   bool LakeMode = false;
   double LakeAltitude = 0;  // metres; 0 at sea
 };
@@ -63,6 +63,9 @@ struct TPaletteToolbarHooks {
   std::function<void()> RefreshMarks;
   // Give the keyboard to the 3D view.
   std::function<void()> FocusView;
+  // Whether the window shows its dark panel scheme (the legend's colours follow it); the night
+  // button's state when empty.
+  std::function<bool()> PanelDark;
   // A profile's day or night colours and shading level, for the terrain's look to apply.
   std::function<void(bool night, int shadingIndex)> ApplyLook;
 };
@@ -113,7 +116,8 @@ public:
   // The profile the tool bar last applied (at start-up, the one the look starts from).
   const TSettingsProfile& AppliedProfile() const { return profile_; }
   bool AutoPending() const { return autoPending_; }
-  double VerticalExaggeration() const;
+  // The depth unit the boxes and the legend show.
+  TDepthUnit Unit() const { return context_.Unit ? context_.Unit() : TDepthUnit::Metres; }
   QMenu* AutoMenu() const { return popAuto_; }
   QMenu* DeletePaletteMenu() const { return popDelPal_; }
   QMenu* ProfileMenu() const { return popSettings_; }
@@ -149,7 +153,6 @@ private:
   void FillRangeLists();
   void SetSmooth(bool smooth);
   void SetContours(bool on);
-  void SetVerticalScale(double scale);
   void WaitForLoader();
 
   void RefillProfiles();

@@ -19,7 +19,6 @@ public:
   TStatusLamps(const TMainControls& controls, TShipData& shipData, TGLKVTMenu& hud);
 
   std::function<bool()> PanelDark;
-  TDepthUnit DepthUnit = TDepthUnit::Metres;
 
   // The process and service lamps, then the tide line.
   void CheckLamps();

@@ -19,9 +19,8 @@ QString Colour(bool on, bool dark) {
 
 }  // namespace
 
-TTerrainCommands::TTerrainCommands(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain,
-                                   bool inshore)
-    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), inshore_(inshore) {
+TTerrainCommands::TTerrainCommands(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain)
+    : scene_(scene), view_(view), controls_(controls), terrain_(terrain) {
   if (auto* list = controls_.Get<QComboBox>("cbxMapResolution")) {
     list->setEnabled(true);
     QObject::connect(list, QOverload<int>::of(&QComboBox::activated), list, [this](int index) { MapResolutionChanged(index); });
@@ -40,40 +39,62 @@ void TTerrainCommands::FillMapResolutions(int savedIndex) {
   auto* list = controls_.Get<QComboBox>("cbxMapResolution");
   if (!list) return;
   list->clear();
-  for (int i = 0; i < MapResolutionCount; ++i) list->addItem(QString::fromStdString(MapResolutionLabel(i, inshore_)));
-  applied_ = previous_ = savedIndex;
+  for (int i = 0; i < MapResolutionCount; ++i) list->addItem(QString::fromStdString(MapResolutionLabel(i, terrain_.Inshore())));
+  terrain_.SetMapResolution(savedIndex);
   list->setCurrentIndex(savedIndex);
 }
 
+namespace {
+
+// The window while the chart reloads at a new resolution: busy, hourglass, panels off; all of it
+// undone however the reload ends.
+class TResolutionChange {
+public:
+  TResolutionChange(const TMainControls& controls, const std::function<void(bool)>& setBusy) : controls_(controls), setBusy_(setBusy) {
+    if (setBusy_) setBusy_(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    controls_.pnlTools->setEnabled(false);
+    controls_.pnlLeftToolbar->setEnabled(false);
+  }
+  ~TResolutionChange() {
+    controls_.pnlTools->setEnabled(true);
+    controls_.pnlLeftToolbar->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (setBusy_) setBusy_(false);
+  }
+  TResolutionChange(const TResolutionChange&) = delete;
+  TResolutionChange& operator=(const TResolutionChange&) = delete;
+
+private:
+  const TMainControls& controls_;
+  const std::function<void(bool)>& setBusy_;
+};
+
+}  // namespace
+
 void TTerrainCommands::MapResolutionChanged(int index) {
-  previous_ = index;
-  if (index == applied_) return;
-  if (SetBusy) SetBusy(true);
+  if (index == terrain_.MapResolution()) return;
+  const TResolutionChange change(controls_, SetBusy);
+  // "Follow Boat" is off during the move and comes back as it was, without its handler.
   auto* follow = controls_.Get<QCheckBox>("chkFollow");
   const bool following = follow && follow->isChecked();
   if (follow) {
     const QSignalBlocker quiet(follow);
     follow->setChecked(false);
   }
-  applied_ = index;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  controls_.pnlTools->setEnabled(false);
-  controls_.pnlLeftToolbar->setEnabled(false);
   double lat = terrain_.Latitude(), lon = terrain_.Longitude();
   if (CurrentPosition) CurrentPosition(lat, lon);
+  const int applied = terrain_.MapResolution();
   terrain_.SetMapResolution(index);
-  const TGridPoint grid = terrain_.MoveTo(lat, lon);
-  terrain_.Source().WaitUntilReady();
-  if (PlaceBoat) PlaceBoat(grid);
+  if (GotoLocation && !GotoLocation(lat, lon)) {
+    terrain_.SetMapResolution(applied);
+    if (auto* list = controls_.Get<QComboBox>("cbxMapResolution")) list->setCurrentIndex(applied);
+  }
   if (follow) {
     const QSignalBlocker quiet(follow);
     follow->setChecked(following);
   }
-  controls_.pnlTools->setEnabled(true);
-  controls_.pnlLeftToolbar->setEnabled(true);
   if (!view_.window()->isMinimized()) view_.setFocus();
-  QApplication::restoreOverrideCursor();
-  if (SetBusy) SetBusy(false);
 }
 
 void TTerrainCommands::Refresh() {
@@ -97,8 +118,6 @@ void TTerrainCommands::StatusTexts(bool darkPanel, bool roughSeas) {
     lake->setText(roughSeas ? "Rough Sea Mode: On" : "Rough Sea Mode: Off");
     lake->setStyleSheet(Colour(roughSeas, darkPanel));
   }
-  for (const char* name : {"chkFollow", "chkRecordData"})
-    if (auto* box = controls_.Get<QCheckBox>(name)) box->setStyleSheet(Colour(box->isChecked(), darkPanel));
 }
 
 }  // namespace velmara

@@ -14,32 +14,29 @@ class TSceneView;
 
 class TTerrainCommands {
 public:
-  TTerrainCommands(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, bool inshore);
+  // The operating scale and the map resolution in force are the terrain's.
+  TTerrainCommands(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain);
 
   // Where the chart is now (the boat's position): the resolution change reloads around it.
   std::function<void(double& lat, double& lon)> CurrentPosition;
   // Called around a change that reloads (pauses the frame loop while true).
   std::function<void(bool busy)> SetBusy;
-  // After the move: place the boat and sky anchor at the grid point.
-  std::function<void(const TGridPoint&)> PlaceBoat;
+  // "Goto Location" for a position: the chart moves there at the new resolution. False when it
+  // was not taken (another move still running): the resolution then stays as it was.
+  std::function<bool(double lat, double lon)> GotoLocation;
 
   void FillMapResolutions(int savedIndex);
   void MapResolutionChanged(int index);
   void Refresh();
   void ShowSeaSurface(bool show);
-  // The mode and lake texts and the check boxes' colours for the panel scheme.
+  // The mode and lake texts in the colours of the panel scheme.
   void StatusTexts(bool darkPanel, bool roughSeas);
-
-  int MapResolution() const { return applied_; }
 
 private:
   TMainScene& scene_;
   TSceneView& view_;
   const TMainControls& controls_;
   TChartTerrain& terrain_;
-  bool inshore_;
-  int applied_ = 1;
-  int previous_ = 1;
 };
 
 }  // namespace velmara

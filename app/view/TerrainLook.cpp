@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -26,6 +27,24 @@ TTerrainLook::TTerrainLook(TMainScene& scene, TChartTerrain& terrain, const TMai
   Wire();
 }
 
+namespace {
+
+// The shading list goes away as soon as it loses the keyboard, chosen from or not (its own
+// drop-down taking the focus does not count).
+class THideOnLeave : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      if (auto* widget = qobject_cast<QWidget*>(watched)) widget->hide();
+    return false;
+  }
+};
+
+}  // namespace
+
 void TTerrainLook::Wire() {
   auto* shading = controls_.Get<QComboBox>("cbxShading");
   auto* button = controls_.Get<TKVTTransparentButton>("btnShading");
@@ -35,6 +54,7 @@ void TTerrainLook::Wire() {
     shading->setCurrentIndex(4);
     shading->setEnabled(true);
     shading->hide();
+    shading->installEventFilter(new THideOnLeave(shading));
     button->setEnabled(true);
     QObject::connect(button, &TKVTTransparentButton::OnClick, shading, [shading] {
       shading->show();

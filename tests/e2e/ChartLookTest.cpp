@@ -1,8 +1,8 @@
 // How the chart looks and moves, driven through the real controls of a running program: night
 // colours darken the sky and the relief, the shading level flattens the relief, the wire frame
-// shows the mesh, day colours come back; after the graphics test sample scene 1 shows its contour
-// lines, and every shipped palette, each shading level and the hardness and roughness kinds colour
-// the bed; and the arrow keys move the boat with the position read-outs following. Screenshots of each go to e2e-screenshots/.
+// shows the mesh, day colours come back; after the graphics test every shipped palette, each
+// shading level and the hardness and roughness kinds colour the bed, and sample scene 1 shows its
+// contour lines; and the arrow keys move the boat with the position read-outs following. Screenshots of each go to e2e-screenshots/.
 
 #include "app/view/ControlCommands.h"
 #include "platform/MessagePort.h"
@@ -150,16 +150,6 @@ TEST_F(ChartLook, NightShadingAndWireFrameTakeEffect) {
 TEST_F(ChartLook, EveryPaletteAndKindColoursTheBed) {
   ASSERT_TRUE(velmara::test::WaitFor(VerdictShown, 90000)) << "no verdict";
   Wait(2000);
-  // Sample scene 1: the sound at 5 m cells with its 5 m contours.
-  Press("btnScene1");
-  Wait(4000);
-  const QImage withContours = Shot("scene-1");
-  Press("btnContours");
-  const QImage withoutContours = Shot("scene-1-no-contours");
-  Press("btnContours");
-  EXPECT_GT(Detail(withContours, View), Detail(withoutContours, View) + 0.05) << "the contour lines show";
-  EXPECT_GT(Detail(Shot("scene-1-contours-again"), View), Detail(withoutContours, View) + 0.05) << "the contour lines come back";
-
   // "Velmara #7", "Velmara #2" … "Velmara #7" again, "Velmara #8", "RoughHard".
   std::vector<QColor> palettes;
   for (int item = 0; item < 9; ++item) {
@@ -187,6 +177,16 @@ TEST_F(ChartLook, EveryPaletteAndKindColoursTheBed) {
   EXPECT_GT(ColourDistance(hard, depth), 12) << "the hardness colours replace the depth colours";
   EXPECT_GT(ColourDistance(rough, hard), 12) << "roughness is not hardness";
   EXPECT_LE(ColourDistance(MeanColour(Shot("kind-depth-again")), depth), 12);
+
+  // Sample scene 1: the sound at 5 m cells with its 5 m contours.
+  Press("btnScene1");
+  Wait(4000);
+  const QImage withContours = Shot("scene-1");
+  Press("btnContours");
+  const QImage withoutContours = Shot("scene-1-no-contours");
+  Press("btnContours");
+  EXPECT_GT(Detail(withContours, View), Detail(withoutContours, View) + 0.05) << "the contour lines show";
+  EXPECT_GT(Detail(Shot("scene-1-contours-again"), View), Detail(withoutContours, View) + 0.05) << "the contour lines come back";
 }
 
 TEST_F(ChartLook, ArrowKeysMoveTheBoatAndTheReadOutsFollow) {

@@ -89,6 +89,20 @@ TEST(DemoScenes, EachSceneLoadsAndGotoLocationChecksItsPosition) {
     EXPECT_GT(ColoursInCentre(image), 100) << scene.button << ": the 3D view shows no terrain";
   }
 
+  // After the deep-sea 20 nm scene (48 m cells) the "10 nm" resolution reloads at 24 m cells
+  // around the boat, and the vertical scale of 2 stays: 2 × 128 / 24 / 1. A choice made while
+  // the chart is still moving is not taken (the list goes back), so it is made again then.
+  QString state;
+  for (int attempt = 0; attempt < 3 && velmara::test::StateNumber(state, "cell") != 24; ++attempt) {
+    KeepVerdictAway();
+    ASSERT_TRUE(velmara::test::PressControl("cbxMapResolution", 1));
+    Pause(4000);
+    state = velmara::test::ReportedState();
+  }
+  EXPECT_EQ(velmara::test::StateNumber(state, "cell"), 24) << state.toStdString();
+  EXPECT_NEAR(velmara::test::StateNumber(state, "scaleZ"), 2.0 * 128 / 24, 0.01) << state.toStdString();
+  EXPECT_GT(ColoursInCentre(Shot("demo-10nm")), 100) << "the 3D view shows no terrain after the change";
+
   KeepVerdictAway();
   ASSERT_TRUE(velmara::platform::PostMessage("TView3Dfrm", {kClose, 0, 0}));
   ASSERT_TRUE(WaitFor([&] { return program.state() == QProcess::NotRunning; }, 30000)) << "closing hung";

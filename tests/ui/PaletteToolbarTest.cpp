@@ -105,7 +105,7 @@ protected:
     TPaletteToolbarContext context;
     context.Palettes = {*folder_ / "data", Custom()};
     context.ProfileFolder = Profiles();
-    context.Inshore = true;
+    context.Unit = [this] { return unit_; };
     TPaletteToolbarHooks hooks;
     hooks.ShowMessage = [this](const std::string& text) { messages_.push_back(text); };
     hooks.ShowWarning = [this](const std::string& text) { warnings_.push_back(text); };
@@ -195,6 +195,7 @@ protected:
   bool yes_ = true;
   int beeps_ = 0;
   int terrainChanges_ = 0;
+  TDepthUnit unit_ = TDepthUnit::Metres;
   std::vector<std::pair<bool, int>> looks_;
 };
 
@@ -334,6 +335,24 @@ TEST_F(PaletteToolbarTest, BlockAndSmoothColoursAndTheLegend) {
   EXPECT_NE(TerrainStrip(60), BandStart(0)) << "smooth: the band blends towards its end colour";
 }
 
+// The range boxes and the legend speak the depth unit in force when they are read, so a switch to
+// feet keeps the colours on the same depths and labels the band edges in feet.
+TEST_F(PaletteToolbarTest, RangeAndLegendFollowTheDepthUnit) {
+  Start();
+  toolbar_->AfterFrame();  // 10 ... 190 m
+  const int deepest = Depth().Segments[0].z0;
+  const std::string metresLabel = toolbar_->Legend().Layout().labels.front().text;
+  EXPECT_EQ(metresLabel, "36");
+
+  unit_ = TDepthUnit::Feet;
+  Box("minDepth")->setEditText("33");
+  Box("maxDepth")->setEditText("623");
+  EXPECT_NEAR(Depth().Segments[0].z0, deepest, 2) << "623 ft is 190 m: the deepest colour stays where it was";
+  const TLegendLayout feet = toolbar_->Legend().Layout();
+  ASSERT_FALSE(feet.labels.empty());
+  EXPECT_NEAR(std::stoi(feet.labels.front().text), 36 * 3.2808, 4) << "the first band edge in feet";
+}
+
 TEST_F(PaletteToolbarTest, HardnessAndRoughnessKeepTheirOwnRangesAndPalettes) {
   Start();
   toolbar_->AfterFrame();
@@ -409,12 +428,16 @@ TEST_F(PaletteToolbarTest, VerticalScaleZeroIsTakenAsAHalf) {
   const int cell = terrain_->CellSize();
   QSpinBox* scale = Get<QSpinBox>("VEEdit");
   scale->setValue(0);
-  EXPECT_DOUBLE_EQ(toolbar_->VerticalExaggeration(), 0.5);
+  EXPECT_DOUBLE_EQ(terrain_->VerticalExaggeration(), 0.5);
   EXPECT_FLOAT_EQ(scene_->TerrainRenderer1->scale().z, float(0.5 * 128 / cell / 10));
   scale->setValue(10);
   EXPECT_FLOAT_EQ(scene_->TerrainRenderer1->scale().z, float(10.0 * 128 / cell / 10));
   EXPECT_EQ(toolbar_->CurrentProfile().verticalScale, 10);
   EXPECT_EQ(terrainChanges_, 2);
+  // A move to another cell size keeps the exaggeration the box shows.
+  terrain_->SetCellSize(cell + 1);
+  EXPECT_FLOAT_EQ(scene_->TerrainRenderer1->scale().z, float(10.0 * 128 / (cell + 1) / 10));
+  terrain_->SetCellSize(cell);
 }
 
 TEST_F(PaletteToolbarTest, DeletingPalettes) {
