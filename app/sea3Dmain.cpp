@@ -348,10 +348,10 @@ void TView3Dfrm::ReportState() {
   }
   const std::string readOuts = boxes + " modelDepth=" + modelDepth;
   char line[200];
-  std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f",
+  std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frameLoop_ ? frameLoop_->Latitude() : 0.0, frameLoop_ ? frameLoop_->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
                 lamp("ledNautrec"), lamp("ledGPS"), lamp("ledDepth"), UnitLabel(Program().DepthUnit), terrain_ ? terrain_->CellSize() : 0,
-                static_cast<double>(scene_->TerrainRenderer1->scale().z));
+                static_cast<double>(scene_->TerrainRenderer1->scale().z), frameLoop_ ? frameLoop_->BoatHeading() : 0.0);
   TErrorLog(TErrorLog::FileFor(Program().ProgramDir))
       .Append(std::string(line) + readOuts + " gpsHint=" + (gps ? gps->toolTip().toStdString() : std::string()), "state");
 }
@@ -412,7 +412,13 @@ void TView3Dfrm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Plus) ApplyBoatScale(*scene_, boat_, 0, BoatScaleFactor());
     if (event->key() == Qt::Key_Minus || event->key() == Qt::Key_Underscore) ApplyBoatScale(*scene_, boat_, 1, BoatScaleFactor());
   }
+  if ((event->key() == Qt::Key_F11 || event->key() == Qt::Key_F12) && !event->isAutoRepeat()) view_->SetKeyDown(event->key(), true);
   QMainWindow::keyPressEvent(event);
+}
+
+void TView3Dfrm::keyReleaseEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_F11 || event->key() == Qt::Key_F12) && !event->isAutoRepeat()) view_->SetKeyDown(event->key(), false);
+  QMainWindow::keyReleaseEvent(event);
 }
 
 void TView3Dfrm::showEvent(QShowEvent* event) {

@@ -67,6 +67,7 @@ void TFrameLoop::Progress(double deltaTime) {
   bool moved = false;
   if (test_.Running()) scene_.SkyCamera->moveAroundTarget(0.0f, TGraphicsTest::OrbitDegreesPerFrame);
   if (QApplication::activeWindow() && view_.hasFocus()) Keys(deltaTime, update, moved);
+  if (QApplication::activeWindow()) TurnKeys(update, moved);
   if (newPosition_) {
     if (!view_.window()->isMinimized()) view_.setFocus();
     SetBoatOnTerrain();
@@ -127,18 +128,20 @@ void TFrameLoop::Keys(double deltaTime, bool& update, bool& moved) {
     }
     update = moved = true;
   }
+}
+
+void TFrameLoop::TurnKeys(bool& update, bool& moved) {
   const bool f11 = view_.KeyDown(Qt::Key_F11), f12 = view_.KeyDown(Qt::Key_F12);
-  if (f11 || f12) {
-    if (sky) {
-      update = true;
-    } else {
-      boatHeading_ = std::fmod(boatHeading_ + (f11 ? -2.0 : 2.0) + 360.0, 360.0);
-      const SceneDirection d = DirectionFromHeading(boatHeading_);
-      scene_.BoatCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
-      scene_.NetCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
-      moved = true;
-    }
+  if (!f11 && !f12) return;
+  if (SkyCurrent()) {
+    update = true;
+    return;
   }
+  boatHeading_ = std::fmod(boatHeading_ + (f11 ? -2.0 : 2.0) + 360.0, 360.0);
+  const SceneDirection d = DirectionFromHeading(boatHeading_);
+  scene_.BoatCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
+  scene_.NetCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
+  moved = true;
 }
 
 void TFrameLoop::TerrainChanged() {

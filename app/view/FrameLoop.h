@@ -60,7 +60,10 @@ public:
   TShipData& ShipData() { return *shipData_; }
 
 private:
+  // The keys held while the 3D view has the keyboard: speed, zoom, paging and arrows.
   void Keys(double deltaTime, bool& update, bool& moved);
+  // F11 and F12, whatever control has the keyboard.
+  void TurnKeys(bool& update, bool& moved);
   void UpdatePass(bool moved);
   void Headings();
   void SetBoatOnTerrain();

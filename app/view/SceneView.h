@@ -23,6 +23,12 @@ public:
   scene::FrameDriver& Cadencer() { return cadencer_; }
   // Keys held now (Qt key codes), for the frame loop's polling.
   bool KeyDown(int key) const { return keys_.count(key) != 0; }
+  // A key the window saw while another control had the keyboard (F11 and F12 turn the boat
+  // whatever has the focus).
+  void SetKeyDown(int key, bool down) {
+    if (down) keys_.insert(key);
+    else keys_.erase(key);
+  }
   // Frees the GL objects (the view can no longer draw); the owner calls it before the scene goes.
   void Release();
   // Draws continuously while true.

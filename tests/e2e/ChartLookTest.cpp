@@ -222,6 +222,12 @@ TEST_F(ChartLook, ArrowKeysMoveTheBoatAndTheReadOutsFollow) {
   EXPECT_NE(StateWord(ahead, "boxLat") + StateWord(ahead, "boxLon"), StateWord(start, "boxLat") + StateWord(start, "boxLon"))
       << "the position boxes did not follow: " << ahead.toStdString();
   EXPECT_NE(StateNumber(ahead, "modelDepth"), StateNumber(start, "modelDepth")) << "the model depth did not follow";
+  // F12 turns the boat to starboard, 2 degrees a frame.
+  ASSERT_TRUE(velmara::test::HoldKeys({Qt::Key_F12}, 800));
+  Wait(500);
+  const double turned = std::fmod(StateNumber(ReportedState(), "heading") - StateNumber(ahead, "heading") + 360.0, 360.0);
+  EXPECT_GE(turned, 2.0) << "F12 did not turn the boat";
+  EXPECT_EQ(std::fmod(turned, 2.0), 0.0) << "the boat turns in steps of 2 degrees";
   Press("RoamCamera1");
 
   ASSERT_TRUE(velmara::test::WaitFor(VerdictShown, 60000)) << "no second verdict";
