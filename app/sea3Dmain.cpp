@@ -164,7 +164,6 @@ void TView3Dfrm::SceneSetUp() {
   settings.TextureFolder = ProgramFile("data/textures");
   settings.Inshore = program.InshoreMode;
   settings.TextureUnits = program.TextureUnitCount;
-  settings.ContourInterval = 5;
   terrain_->StartUp(settings);
   PlaceBoatAtStart();
   TPaletteToolbarContext palette;

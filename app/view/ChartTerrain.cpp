@@ -95,7 +95,6 @@ void TChartTerrain::SetPosition(const GeoPoint& position) {
 void TChartTerrain::SetOperatingScale(bool inshore) {
   settings_.Inshore = inshore;
   if (source_) source_->HeightScale = HeightScale();
-  SetContourInterval(settings_.ContourInterval);
   ApplyScaleZ();
 }
 
@@ -107,11 +106,6 @@ void TChartTerrain::SetRasterFile(const std::string& file) {
 void TChartTerrain::SetVerticalExaggeration(double value) {
   settings_.VerticalExaggeration = value == 0 ? 0.5 : value;
   ApplyScaleZ();
-}
-
-void TChartTerrain::SetContourInterval(int displayInterval) {
-  settings_.ContourInterval = displayInterval;
-  scene_.TerrainRenderer1->settings().contourInterval = settings_.ContoursOn ? displayInterval * HeightScale() : 0;
 }
 
 int TChartTerrain::UseCellSizeAt(double latitude) {

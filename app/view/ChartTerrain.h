@@ -29,7 +29,8 @@ struct TChartTerrainSettings {
   bool Inshore = true;
   int TextureUnits = 4;
   double VerticalExaggeration = 2.0;
-  int ContourInterval = 100;  // display units of the contour list
+  // Until the palette tool bar takes over: display units of the contour list.
+  int ContourInterval = 100;
   bool ContoursOn = true;
   std::string TextureFolder;  // the land sample pictures
 };
@@ -61,7 +62,6 @@ public:
   // The value of the vertical-scale box: 0 is taken as 0.5. Kept across moves and reloads.
   void SetVerticalExaggeration(double value);
   double VerticalExaggeration() const { return settings_.VerticalExaggeration; }
-  void SetContourInterval(int displayInterval);
   // CellSize for the current map resolution at a latitude, handed to the source and the renderer.
   int UseCellSizeAt(double latitude);
   // Sets the source's cell size as it is given (the demonstration scenes).

@@ -54,7 +54,6 @@ void TDemoScenes::SceneClick(int index) {
   terrain_.SetRasterFile(DataDir + "/" + scene.RasterFile);
   Program().InshoreMode = scene.Inshore;
   terrain_.SetOperatingScale(scene.Inshore);
-  terrain_.SetContourInterval(std::stoi(scene.ContourInterval));
   position_.WritePosition(position);
   position_.btnAcceptPosClick();
 }
