@@ -373,8 +373,12 @@ void TView3Dfrm::Press(std::int64_t nameHash, int item) {
     }
     return;
   }
-  for (const auto& [name, action] : controls_.Actions)
-    if (ControlNameHash(name.toStdString()) == nameHash && action->isEnabled()) action->trigger();
+  // Menu items: the window's own, and those of the pop-up menus its parts add (such as "Auto"'s).
+  for (QAction* action : findChildren<QAction*>())
+    if (ControlNameHash(action->objectName().toStdString()) == nameHash && action->isEnabled()) {
+      action->trigger();
+      return;
+    }
 }
 
 void TView3Dfrm::BuildBoatScaleMenu() {

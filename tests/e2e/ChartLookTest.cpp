@@ -1,8 +1,9 @@
 // How the chart looks and moves, driven through the real controls of a running program: night
 // colours darken the sky and the relief, the shading level flattens the relief, the wire frame
-// shows the mesh, day colours come back; after the graphics test every shipped palette, each
-// shading level and the hardness and roughness kinds colour the bed, and sample scene 1 shows its
-// contour lines; and the arrow keys move the boat with the position read-outs following. Screenshots of each go to e2e-screenshots/.
+// shows the mesh, day colours come back; after the graphics test every shipped palette, a range
+// and "Auto", each shading level and the hardness and roughness kinds colour the bed, and sample
+// scene 1 shows its contour lines; and the arrow keys and F12 move and turn the boat with the
+// read-outs following. Screenshots of each go to e2e-screenshots/.
 
 #include "app/view/ControlCommands.h"
 #include "platform/MessagePort.h"
@@ -160,6 +161,14 @@ TEST_F(ChartLook, EveryPaletteAndKindColoursTheBed) {
   for (int item : {1, 2, 3, 4, 5, 7, 8})
     EXPECT_GT(ColourDistance(palettes[item], palettes[0]), 12) << "palette entry " << item << " looks like the first";
   Press("cbxPalette", 0);
+
+  // A range of 0 … 10 m puts the whole bed here in the deepest colour; "Auto" over the full area
+  // spreads the palette over the loaded depths again.
+  const QColor automatic = MeanColour(Shot("range-auto"));
+  Press("maxDepth", 3);
+  EXPECT_GT(ColourDistance(MeanColour(Shot("range-0-10m")), automatic), 40) << "the range spreads the colours anew";
+  Press("FullArea1");
+  EXPECT_LE(ColourDistance(MeanColour(Shot("range-auto-again")), automatic), 12) << "Auto brings the loaded range back";
 
   std::vector<double> detail;
   for (int level = 0; level < 5; ++level) {
