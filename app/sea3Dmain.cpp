@@ -1,8 +1,8 @@
 #include "app/sea3Dmain.h"
 
 #include "app/forms/MyResultsFrm.h"
+#include "app/settings/StartupDefaults.h"
 #include "app/shell/ErrorLog.h"
-#include "app/view/ControlCommands.h"
 #include "app/shell/GraphicsProbe.h"
 #include "app/shell/ProgramValues.h"
 #include "app/view/CameraControl.h"
@@ -158,7 +158,11 @@ void TView3Dfrm::SceneSetUp() {
   controls_.pnlLeftToolbar->show();
   terrain_ = std::make_unique<TChartTerrain>(*scene_, Pump);
   terrain_->OnError = [](const std::string& message) { TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(message, "terrain"); };
+  const TStartupDefaults defaults = StartupDefaults(program.InshoreMode);
   TChartTerrainSettings settings;
+  settings.Latitude = defaults.latitude;
+  settings.Longitude = defaults.longitude;
+  settings.MapResolution = defaults.mapResolutionIndex;
   settings.RasterFile = ProgramFile("data/myIS2nmRaster.dat");
   settings.PaletteFile = ProgramFile("data/pal0.cpt");
   settings.TextureFolder = ProgramFile("data/textures");
@@ -200,7 +204,7 @@ void TView3Dfrm::SceneSetUp() {
     if (look_->Light.HeadingLight) look_->SetLightDirection(heading, true);
   };
   terrainCommands_ = std::make_unique<TTerrainCommands>(*scene_, *view_, controls_, *terrain_);
-  terrainCommands_->FillMapResolutions(1);
+  terrainCommands_->FillMapResolutions(defaults.mapResolutionIndex);
   terrainCommands_->CurrentPosition = [this](double& lat, double& lon) {
     lat = frameLoop_->Latitude();
     lon = frameLoop_->Longitude();
@@ -232,8 +236,9 @@ void TView3Dfrm::SceneSetUp() {
   view_->OnFrameRendered = [this] {
     if (recorder_.isRecording()) recorder_.addFrame(view_->Viewer().grabImage());
   };
-  // The stored light angle (180 at first) less 180, so that the light angle is the stored one.
-  look_->SetLightAngle(180 - 180);
+  // The stored light angle less 180, so that the light angle is the stored one.
+  look_->Light.HeadingLight = defaults.headingLighting;
+  look_->SetLightAngle(defaults.lightAngle - 180);
   look_->SetContrast(false);
   // The start-up profile was applied before the look existed: its colours and shading now.
   ApplyProfileLook(!palette_->AppliedProfile().dayColours, palette_->AppliedProfile().shadingIndex);
