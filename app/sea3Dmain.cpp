@@ -178,6 +178,9 @@ void TView3Dfrm::SceneSetUp() {
   hooks.ShowMessage = [this](const std::string& text) { ShowMessage(QString::fromStdString(text)); };
   hooks.FocusView = [this] { view_->setFocus(); };
   hooks.PanelDark = [this] { return look_ ? look_->PanelDark() : true; };
+  hooks.Pause = [this](bool on) {
+    if (frameLoop_) frameLoop_->Pause(on);
+  };
   hooks.TerrainChanged = [this] {
     if (frameLoop_) frameLoop_->TerrainChanged();
   };
@@ -195,7 +198,7 @@ void TView3Dfrm::SceneSetUp() {
   frameLoop_ = std::make_unique<TFrameLoop>(*scene_, *view_, controls_, *terrain_, test_);
   look_ = std::make_unique<TTerrainLook>(*scene_, *terrain_, controls_, lightImages_, darkImages_);
   look_->BoatHeading = [this] { return frameLoop_->BoatHeading(); };
-  // Day and night colours load the palette again and apply it; the status texts take the scheme.
+  // The sun and moon buttons load the palette again and apply it; the status texts take the scheme.
   look_->OnDayNightChanged = [this] {
     if (palette_) palette_->cbxPaletteClick();
     ColourStatusTexts();
@@ -209,7 +212,7 @@ void TView3Dfrm::SceneSetUp() {
     lat = frameLoop_->Latitude();
     lon = frameLoop_->Longitude();
   };
-  terrainCommands_->SetBusy = [this](bool busy) { frameLoop_->Paused = busy; };
+  terrainCommands_->SetBusy = [this](bool busy) { frameLoop_->Pause(busy); };
   terrainCommands_->GotoLocation = [this](double lat, double lon) {
     position_->WritePosition({lat, lon});
     return position_->btnAcceptPosClick();
@@ -242,7 +245,6 @@ void TView3Dfrm::SceneSetUp() {
   look_->SetContrast(false);
   // The start-up profile was applied before the look existed: its colours and shading now.
   ApplyProfileLook(!palette_->AppliedProfile().dayColours, palette_->AppliedProfile().shadingIndex);
-  ColourStatusTexts();
   if (QAction* light = controls_.Action("mnuLightDirection")) {
     light->setEnabled(true);
     connect(light, &QAction::triggered, this, [this] { look_->ShowLightDialog(this); });
@@ -274,6 +276,7 @@ void TView3Dfrm::SetUpNavigation() {
   // The palette range, the legend and the read-outs follow the unit.
   units_->Hooks.DepthPaletteActive = [this] { return palette_->Kind() == TPaletteKind::pkDepth; };
   units_->Hooks.ApplyPaletteRange = [this] { palette_->minDepthChange(); };
+  units_->Hooks.ConvertStoredDepthRange = [this](TDepthUnit from, TDepthUnit to) { palette_->ConvertDepthRange(from, to); };
   units_->Hooks.RequestRecentre = [this] { frameLoop_->RequestUpdate(); };
   units_->Hooks.RefreshTideLine = [this] { statusLamps_->CheckLamps(); };
   demos_ = std::make_unique<TDemoScenes>(controls_, *terrain_, *position_);
@@ -308,9 +311,11 @@ void TView3Dfrm::SetUpNavigation() {
 
 void TView3Dfrm::ApplyProfileLook(bool night, int shadingIndex) {
   if (!look_) return;
-  // Also when the colours stay: the panel scheme is applied with them.
+  // Also when the colours stay: the panel scheme is applied with them. The profile re-colours
+  // the terrain itself (not while starting up).
   look_->SetDayNight(night);
   look_->ApplyShading(std::clamp(shadingIndex, 0, 4));
+  if (terrainCommands_ && statusLamps_) ColourStatusTexts();
 }
 
 void TView3Dfrm::ColourStatusTexts() {
@@ -422,6 +427,13 @@ void TView3Dfrm::keyPressEvent(QKeyEvent* event) {
   }
   if ((event->key() == Qt::Key_F11 || event->key() == Qt::Key_F12) && !event->isAutoRepeat()) view_->SetKeyDown(event->key(), true);
   QMainWindow::keyPressEvent(event);
+}
+
+void TView3Dfrm::changeEvent(QEvent* event) {
+  // A key let go while another window was active never comes back as a release.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && view_)
+    for (int key : {Qt::Key_F11, Qt::Key_F12}) view_->SetKeyDown(key, false);
+  QMainWindow::changeEvent(event);
 }
 
 void TView3Dfrm::keyReleaseEvent(QKeyEvent* event) {
@@ -591,9 +603,16 @@ void TView3Dfrm::FormDestroy() {
   tmrOneSec_.stop();
   // The view's GL objects go first, while its context still exists; then the source, whose
   // loading thread must finish before the renderer that draws its tiles goes.
+  // No message from outside reaches the parts once they start to go, and the parts that call
+  // others through hooks go before those others.
+  port_.reset();
   view_->SetRunning(false);
   view_->Release();
   Pump();
+  demos_.reset();
+  units_.reset();
+  position_.reset();
+  cameras_.reset();
   terrainCommands_.reset();
   look_.reset();
   palette_.reset();
@@ -602,7 +621,6 @@ void TView3Dfrm::FormDestroy() {
   if (terrain_) terrain_->Shutdown();
   Pump();
   terrain_.reset();
-  port_.reset();
 }
 
 void TView3Dfrm::ReloadBoatFromRegistry() {

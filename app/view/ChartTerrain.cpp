@@ -52,7 +52,7 @@ void TChartTerrain::StartUp(const TChartTerrainSettings& settings) {
   if (source.Contours().Interval == 0) source.Contours().Interval = 100;
 
   scene::TerrainRenderer& renderer = *scene_.TerrainRenderer1;
-  renderer.setScale({1.0f, 1.0f, static_cast<float>(TerrainScaleZ(settings.VerticalExaggeration, cellSize_, HeightScale()))});
+  SetVerticalExaggeration(settings.VerticalExaggeration);
   renderer.onGetTerrainBounds = [this](int& l, int& t, int& b, int& r) {
     if (!source_) return;
     const TWindowBounds w = source_->Bounds();

@@ -33,6 +33,8 @@ TDemoScenes::TDemoScenes(const TMainControls& controls, TChartTerrain& terrain, 
 
 void TDemoScenes::SceneClick(int index) {
   const TDemoScene& scene = DemoSceneTable().at(static_cast<std::size_t>(index));
+  // Nothing of a scene is set while the chart still moves for another: it would be half applied.
+  if (position_.Busy()) return;
   if (ShowMessage) ShowMessage(scene.Message);
   // Nothing of the terrain changes under a load that is still running.
   if (terrain_.HasSource()) terrain_.Source().WaitUntilReady();

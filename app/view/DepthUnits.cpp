@@ -80,6 +80,8 @@ void TDepthUnits::Switch(TDepthUnit unit) {
     SetListText(minDepth, QString::number(RoundedDisplayDepth(minMetres, unit)));
     SetListText(maxDepth, QString::number(RoundedDisplayDepth(maxMetres, unit)));
     if (Hooks.ApplyPaletteRange) Hooks.ApplyPaletteRange();
+  } else if (Hooks.ConvertStoredDepthRange) {
+    Hooks.ConvertStoredDepthRange(old, unit);
   }
 
   if (controls_.Widgets.count("DepthLegend")) controls_.Widgets.at("DepthLegend")->setToolTip(UnitName(unit));

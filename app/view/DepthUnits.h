@@ -19,6 +19,8 @@ struct TDepthUnitHooks {
   std::function<void()> RefreshMarkDepths;
   std::function<void()> RefreshBearingTool;
   std::function<bool()> DepthPaletteActive;              // the range boxes show the depth palette
+  // The stored depth range into the new unit while the boxes show another kind.
+  std::function<void(TDepthUnit from, TDepthUnit to)> ConvertStoredDepthRange;
   std::function<void()> ApplyPaletteRange;
   std::function<void(TDepthUnit)> SendUnitToPlotter;
   std::function<void()> RebuildNetIfOut;

@@ -34,7 +34,8 @@ std::string Minutes(double minutes) {
 }  // namespace
 
 TFrameLoop::TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test)
-    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), test_(test), shipData_(std::make_unique<TShipData>()) {
+    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), test_(test), shipData_(std::make_unique<TShipData>()),
+      latitude_(terrain.Latitude()), longitude_(terrain.Longitude()) {
   shipData_->HeightScale = terrain_.HeightScale();
 }
 
@@ -42,7 +43,7 @@ TFrameLoop::~TFrameLoop() = default;
 
 bool TFrameLoop::SkyCurrent() const { return view_.Viewer().camera() == scene_.SkyCamera; }
 
-bool TFrameLoop::Suspended() const { return Paused || terrain_.Source().State() != 2; }
+bool TFrameLoop::Suspended() const { return pauses_ > 0 || terrain_.Source().State() != 2; }
 
 void TFrameLoop::Progress(double deltaTime) {
   if (Suspended()) return;

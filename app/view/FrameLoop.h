@@ -37,10 +37,9 @@ public:
   ~TFrameLoop();
 
   TFrameLoopHooks Hooks;
-  // Set while a map-resolution change or a range apply runs: frames do nothing.
-  bool Paused = false;
-
-  // While the terrain loads or Paused is set, frames do nothing.
+  // A map-resolution change or a range apply runs (true) or ended (false); they may nest.
+  void Pause(bool on) { pauses_ += on ? 1 : -1; }
+  // While the terrain loads or a pause runs, frames do nothing.
   bool Suspended() const;
   // GLCadencer1Progress.
   void Progress(double deltaTime);
@@ -78,6 +77,7 @@ private:
   TChartTerrain& terrain_;
   TGraphicsTest& test_;
   std::unique_ptr<TShipData> shipData_;
+  int pauses_ = 0;
   double accumulator_ = 0.0;
   bool newPosition_ = false;
   bool recentre_ = true;
@@ -88,8 +88,8 @@ private:
   double shownBoatHeading_ = -1.0;
   double shownCameraHeading_ = -1.0;
   float heightOffset_ = 0.0f;
-  double latitude_ = -41.216666;
-  double longitude_ = 174.32416666;
+  double latitude_;
+  double longitude_;
 };
 
 }  // namespace velmara

@@ -3,6 +3,7 @@
 #include "app/base/NumberFormat.h"
 #include "app/settings/ProfileStore.h"
 #include "app/view/DepthUnits.h"
+#include "app/view/PositionInput.h"
 #include "colour/PaletteRange.h"
 #include "colour/SeabedTexture.h"
 #include "controls/KVTTransBtn.h"
@@ -34,6 +35,22 @@ public:
   ~THourglass() { QApplication::restoreOverrideCursor(); }
   THourglass(const THourglass&) = delete;
   THourglass& operator=(const THourglass&) = delete;
+};
+
+// A range apply: the frames wait (through the hook) until it has ended, however it ends.
+class TApplying {
+public:
+  explicit TApplying(const std::function<void(bool)>& pause) : pause_(pause) {
+    if (pause_) pause_(true);
+  }
+  ~TApplying() {
+    if (pause_) pause_(false);
+  }
+  TApplying(const TApplying&) = delete;
+  TApplying& operator=(const TApplying&) = delete;
+
+private:
+  std::function<void(bool)> pause_;
 };
 
 std::string Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
@@ -564,6 +581,7 @@ void TPaletteToolbar::btnApplyClick() {
     hooks_.ShowWarning("Warning! Invalid palette range. Please adjust before applying.");
     return;
   }
+  const TApplying applying(hooks_.Pause);
   WaitForLoader();
   THourglass busy;
   ApplyPaletteRange(false);
@@ -575,6 +593,7 @@ void TPaletteToolbar::btnApplyClick() {
 void TPaletteToolbar::AreaClick(int) {
   // The automatic range reads depth heights only; the other kinds keep theirs.
   if (kind_ != TPaletteKind::pkDepth) return;
+  const TApplying applying(hooks_.Pause);
   WaitForLoader();
   THourglass hourglass;
   AutoPaletteRange();
@@ -618,6 +637,11 @@ void TPaletteToolbar::btnContoursClick() {
 void TPaletteToolbar::cbxContourIntervalChange() {
   if (updating_ || !terrain_.HasSource()) return;
   terrain_.Source().Contours().Interval = TracerContourInterval(Text(cbxContourInterval_));
+}
+
+void TPaletteToolbar::ConvertDepthRange(TDepthUnit from, TDepthUnit to) {
+  for (int* value : {&settings_.depth.minimum, &settings_.depth.maximum})
+    *value = static_cast<int>(RoundedDisplayDepth(DisplayDepthToMetres(static_cast<float>(*value), from), to));
 }
 
 void TPaletteToolbar::VEEditChange() {

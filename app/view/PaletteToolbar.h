@@ -63,6 +63,8 @@ struct TPaletteToolbarHooks {
   std::function<void()> RefreshMarks;
   // Give the keyboard to the 3D view.
   std::function<void()> FocusView;
+  // A range apply runs (true) or ended (false): the frames wait meanwhile.
+  std::function<void(bool on)> Pause;
   // Whether the window shows its dark panel scheme (the legend's colours follow it); the night
   // button's state when empty.
   std::function<bool()> PanelDark;
@@ -116,6 +118,8 @@ public:
   // The profile the tool bar last applied (at start-up, the one the look starts from).
   const TSettingsProfile& AppliedProfile() const { return profile_; }
   bool AutoPending() const { return autoPending_; }
+  // The stored depth range (shown when the depth kind is chosen again) from one unit into another.
+  void ConvertDepthRange(TDepthUnit from, TDepthUnit to);
   // The depth unit the boxes and the legend show.
   TDepthUnit Unit() const { return context_.Unit ? context_.Unit() : TDepthUnit::Metres; }
   QMenu* AutoMenu() const { return popAuto_; }

@@ -51,8 +51,11 @@ public:
   // Writes a position into the boxes (minutes with two decimals) and the head-up position lines.
   void WritePosition(const GeoPoint& position);
 
-  // "Goto Location": false when the typed position was refused.
+  // "Goto Location": false when the typed position was refused, or while the chart still moves
+  // for an earlier one.
   bool btnAcceptPosClick();
+  // The chart is moving for a "Goto Location".
+  bool Busy() const { return busy_; }
   // The boxes follow "Follow Boat": read-only while it is ticked.
   void FollowBoatChanged(bool on);
 

@@ -1,7 +1,6 @@
 #include "app/view/StatusLamps.h"
 
 #include "app/shell/ProgramValues.h"
-
 #include "controls/KVTLED.h"
 #include "controls/hud/GLKVTMenu.h"
 #include "link/ShipDataX.h"
@@ -51,7 +50,8 @@ void TStatusLamps::CheckLamps() {
   std::string tide;
   if (record.TideValid != 0) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f %s", static_cast<double>(MetresToDisplayDepth(record.Tide, Program().DepthUnit)), UnitLabel(Program().DepthUnit));
+    const TDepthUnit unit = Program().DepthUnit;
+    std::snprintf(text, sizeof text, "%.1f %s", static_cast<double>(MetresToDisplayDepth(record.Tide, unit)), UnitLabel(unit));
     tide = text;
   }
   if (hud_.SetItem("Tide", tide)) hud_.Lines()[static_cast<std::size_t>(hud_.IndexOfTitle("Tide"))].Visible = !tide.empty();

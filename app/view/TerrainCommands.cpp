@@ -46,11 +46,13 @@ void TTerrainCommands::FillMapResolutions(int savedIndex) {
 
 namespace {
 
-// The window while the chart reloads at a new resolution: busy, hourglass, panels off; all of it
-// undone however the reload ends.
+// The window while the chart reloads at a new resolution: changing, busy, hourglass, panels off;
+// all of it undone however the reload ends.
 class TResolutionChange {
 public:
-  TResolutionChange(const TMainControls& controls, const std::function<void(bool)>& setBusy) : controls_(controls), setBusy_(setBusy) {
+  TResolutionChange(const TMainControls& controls, std::function<void(bool)> setBusy, bool& changing)
+      : controls_(controls), setBusy_(std::move(setBusy)), changing_(changing) {
+    changing_ = true;
     if (setBusy_) setBusy_(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     controls_.pnlTools->setEnabled(false);
@@ -61,20 +63,28 @@ public:
     controls_.pnlLeftToolbar->setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (setBusy_) setBusy_(false);
+    changing_ = false;
   }
   TResolutionChange(const TResolutionChange&) = delete;
   TResolutionChange& operator=(const TResolutionChange&) = delete;
 
 private:
   const TMainControls& controls_;
-  const std::function<void(bool)>& setBusy_;
+  std::function<void(bool)> setBusy_;
+  bool& changing_;
 };
 
 }  // namespace
 
 void TTerrainCommands::MapResolutionChanged(int index) {
   if (index == terrain_.MapResolution()) return;
-  const TResolutionChange change(controls_, SetBusy);
+  auto* list = controls_.Get<QComboBox>("cbxMapResolution");
+  // A choice made while the chart still moves for the last one is not taken.
+  if (changing_) {
+    if (list) list->setCurrentIndex(terrain_.MapResolution());
+    return;
+  }
+  const TResolutionChange change(controls_, SetBusy, changing_);
   // "Follow Boat" is off during the move and comes back as it was, without its handler.
   auto* follow = controls_.Get<QCheckBox>("chkFollow");
   const bool following = follow && follow->isChecked();
@@ -88,7 +98,7 @@ void TTerrainCommands::MapResolutionChanged(int index) {
   terrain_.SetMapResolution(index);
   if (GotoLocation && !GotoLocation(lat, lon)) {
     terrain_.SetMapResolution(applied);
-    if (auto* list = controls_.Get<QComboBox>("cbxMapResolution")) list->setCurrentIndex(applied);
+    if (list) list->setCurrentIndex(applied);
   }
   if (follow) {
     const QSignalBlocker quiet(follow);

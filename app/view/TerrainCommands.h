@@ -1,6 +1,6 @@
 #pragma once
 // The terrain commands of the main window: the map-resolution list and its change, "Refresh
-// Terrain", "Display Sea Surface", and the status texts and check-box colours after a load.
+// Terrain", "Display Sea Surface", and the mode and sea-state texts after a load.
 
 #include "app/scene/MainScene.h"
 #include "app/view/ChartTerrain.h"
@@ -37,6 +37,7 @@ private:
   TSceneView& view_;
   const TMainControls& controls_;
   TChartTerrain& terrain_;
+  bool changing_ = false;
 };
 
 }  // namespace velmara

@@ -18,17 +18,6 @@ namespace {
 
 scene::Colour Colour3(const std::array<float, 3>& c, float alpha = 1.0f) { return scene::Colour(c[0], c[1], c[2], alpha); }
 
-}  // namespace
-
-TTerrainLook::TTerrainLook(TMainScene& scene, TChartTerrain& terrain, const TMainControls& controls, const TImageList& lightImages,
-                           const TImageList& darkImages)
-    : scene_(scene), terrain_(terrain), controls_(controls), lightImages_(lightImages), darkImages_(darkImages) {
-  shadingBase_ = terrain.Source().NormalScale();
-  Wire();
-}
-
-namespace {
-
 // The shading list goes away as soon as it loses the keyboard, chosen from or not (its own
 // drop-down taking the focus does not count).
 class THideOnLeave : public QObject {
@@ -44,6 +33,13 @@ protected:
 };
 
 }  // namespace
+
+TTerrainLook::TTerrainLook(TMainScene& scene, TChartTerrain& terrain, const TMainControls& controls, const TImageList& lightImages,
+                           const TImageList& darkImages)
+    : scene_(scene), terrain_(terrain), controls_(controls), lightImages_(lightImages), darkImages_(darkImages) {
+  shadingBase_ = terrain.Source().NormalScale();
+  Wire();
+}
 
 void TTerrainLook::Wire() {
   auto* shading = controls_.Get<QComboBox>("cbxShading");
@@ -72,8 +68,11 @@ void TTerrainLook::Wire() {
     sun->setEnabled(true);
     moon->setEnabled(true);
     sun->SetDown(true);
-    QObject::connect(sun, &TKVTTransparentButton::OnClick, sun, [this] { SetDayNight(false); });
-    QObject::connect(moon, &TKVTTransparentButton::OnClick, moon, [this] { SetDayNight(true); });
+    for (auto [button, night] : {std::pair{sun, false}, std::pair{moon, true}})
+      QObject::connect(button, &TKVTTransparentButton::OnClick, button, [this, night] {
+        SetDayNight(night);
+        if (OnDayNightChanged) OnDayNightChanged();
+      });
   }
   if (QAction* wire = controls_.Action("mnuWireFrame")) {
     wire->setEnabled(true);
@@ -122,7 +121,6 @@ void TTerrainLook::SetDayNight(bool night) {
   scene_.hudDisplayInfo->BackColor = scene::Colour(colours.menuBackground[0], colours.menuBackground[1], colours.menuBackground[2],
                                                    colours.menuBackground[3]);
   scene_.hudDisplayInfo->InactiveColor = Colour3(colours.menuInactive);
-  if (OnDayNightChanged) OnDayNightChanged();
 }
 
 void TTerrainLook::SetPanelScheme(bool light) {

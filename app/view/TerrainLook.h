@@ -23,7 +23,8 @@ public:
   TLight Light;
   int PanelSchemeOption = 2;
   bool Night = false;
-  // Run after the day/night switch to reload the palette and apply it (the palette tool bar's).
+  // Run after the sun or moon button switched the colours: reload the palette and apply it (the
+  // palette tool bar's). A profile's colours come without it.
   std::function<void()> OnDayNightChanged;
   std::function<double()> BoatHeading;
 

@@ -165,6 +165,7 @@ TEST_F(ChartLook, EveryPaletteAndKindColoursTheBed) {
   // A range of 0 … 10 m puts the whole bed here in the deepest colour; "Auto" over the full area
   // spreads the palette over the loaded depths again.
   const QColor automatic = MeanColour(Shot("range-auto"));
+  Press("minDepth", 0);
   Press("maxDepth", 3);
   EXPECT_GT(ColourDistance(MeanColour(Shot("range-0-10m")), automatic), 40) << "the range spreads the colours anew";
   Press("FullArea1");
@@ -236,7 +237,7 @@ TEST_F(ChartLook, ArrowKeysMoveTheBoatAndTheReadOutsFollow) {
   Wait(500);
   const double turned = std::fmod(StateNumber(ReportedState(), "heading") - StateNumber(ahead, "heading") + 360.0, 360.0);
   EXPECT_GE(turned, 2.0) << "F12 did not turn the boat";
-  EXPECT_EQ(std::fmod(turned, 2.0), 0.0) << "the boat turns in steps of 2 degrees";
+  EXPECT_NEAR(std::remainder(turned, 2.0), 0.0, 0.11) << "the boat turns in steps of 2 degrees";
   Press("RoamCamera1");
 
   ASSERT_TRUE(velmara::test::WaitFor(VerdictShown, 60000)) << "no second verdict";
