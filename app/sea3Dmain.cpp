@@ -601,11 +601,11 @@ void TView3Dfrm::FormDestroy() {
   tmrTest_.stop();
   SpeedTimer_.stop();
   tmrOneSec_.stop();
-  // The view's GL objects go first, while its context still exists; then the source, whose
-  // loading thread must finish before the renderer that draws its tiles goes.
-  // No message from outside reaches the parts once they start to go, and the parts that call
-  // others through hooks go before those others.
+  // No message from outside reaches the parts once they start to go.
   port_.reset();
+  // The view's GL objects go first, while its context still exists; then the parts, those that
+  // call others through hooks before those others; then the source, whose loading thread must
+  // finish before the renderer that draws its tiles goes.
   view_->SetRunning(false);
   view_->Release();
   Pump();
