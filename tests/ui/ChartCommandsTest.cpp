@@ -6,17 +6,13 @@
 #include "app/view/TerrainCommands.h"
 #include "app/view/TerrainLook.h"
 
-#include "app/view/SceneView.h"
-#include "controls/ImageList.h"
-#include "controls/KVTTransBtn.h"
-#include "tests/terrain/TerrainFixtures.h"
+#include "tests/ui/ChartWindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QMainWindow>
 
 #include <memory>
 #include <vector>
@@ -24,28 +20,14 @@
 namespace velmara {
 namespace {
 
-// One terrain for the suite (its load takes a while); every test gets fresh controls.
-class ChartCommandsTest : public ::testing::Test {
+// Every test gets fresh terrain commands whose "Goto Location" records the resolution in force.
+class ChartCommandsTest : public test::ChartWindowTest {
 protected:
-  static void SetUpTestSuite() {
-    raster_ = new test::TempRaster(test::RollingBed(1024, 7, -400, -50));
-    scene_ = new TMainScene([](const std::string&) { return nullptr; });
-    terrain_ = new TChartTerrain(*scene_, [] { QCoreApplication::processEvents(); });
-    TChartTerrainSettings settings;
-    settings.RasterFile = raster_->path();
-    settings.TextureFolder = VELMARA_DATA_DIR "/textures";
-    terrain_->StartUp(settings);
-  }
-  static void TearDownTestSuite() {
-    delete terrain_;
-    delete scene_;
-    delete raster_;
-  }
+  static void SetUpTestSuite() { StartTerrain(test::RollingBed(1024, 7, -400, -50), {}); }
+  static void TearDownTestSuite() { StopTerrain(); }
 
   void SetUp() override {
-    window_ = std::make_unique<QMainWindow>();
-    view_ = new TSceneView(scene_->Scene, window_.get());
-    controls_ = BuildMainControls(*window_, *view_, images_);
+    ChartWindowTest::SetUp();
     commands_ = std::make_unique<TTerrainCommands>(*scene_, *view_, controls_, *terrain_);
     commands_->FillMapResolutions(1);
     commands_->SetBusy = [this](bool busy) { busy_.push_back(busy); };
@@ -57,29 +39,17 @@ protected:
   }
   void TearDown() override {
     commands_.reset();
-    window_.reset();
+    ChartWindowTest::TearDown();
   }
 
   QComboBox* List() const { return controls_.Get<QComboBox>("cbxMapResolution"); }
 
-  static test::TempRaster* raster_;
-  static TMainScene* scene_;
-  static TChartTerrain* terrain_;
-
-  TImageList images_{QSize(32, 32)};
-  std::unique_ptr<QMainWindow> window_;
-  TSceneView* view_ = nullptr;
-  TMainControls controls_;
   std::unique_ptr<TTerrainCommands> commands_;
   std::vector<bool> busy_;
   std::vector<int> moves_;  // the resolution in force at each "Goto Location"
   bool take_ = true;
   std::function<void()> inside_;
 };
-
-test::TempRaster* ChartCommandsTest::raster_ = nullptr;
-TMainScene* ChartCommandsTest::scene_ = nullptr;
-TChartTerrain* ChartCommandsTest::terrain_ = nullptr;
 
 TEST_F(ChartCommandsTest, AResolutionChoiceMovesTheChartOrGoesBack) {
   ASSERT_EQ(List()->count(), 6);

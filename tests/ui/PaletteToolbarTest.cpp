@@ -5,11 +5,9 @@
 
 #include "app/view/PaletteToolbar.h"
 
-#include "app/view/SceneView.h"
-#include "controls/ImageList.h"
 #include "controls/KVTTransBtn.h"
 #include "terrain/MapResolution.h"
-#include "tests/terrain/TerrainFixtures.h"
+#include "tests/ui/ChartWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -57,29 +55,21 @@ void Write(const fs::path& file, const std::string& text) {
 
 TRgb Rgb(QRgb pixel) { return {uint8_t(qRed(pixel)), uint8_t(qGreen(pixel)), uint8_t(qBlue(pixel))}; }
 
-// One terrain for the whole suite (its load takes a while); every test gets fresh controls and a
-// fresh tool bar, which load their palettes and range anew.
-class PaletteToolbarTest : public ::testing::Test {
+// Every test gets a fresh tool bar, which loads its palettes and range anew.
+class PaletteToolbarTest : public test::ChartWindowTest {
 protected:
   static void SetUpTestSuite() {
     folder_ = new fs::path(fs::temp_directory_path() / ("velmara-palette-toolbar-" + std::to_string(::getpid())));
     fs::create_directories(*folder_ / "data");
     for (int n = 0; n < 8; ++n) Write(*folder_ / "data" / ("pal" + std::to_string(n) + ".cpt"), PaletteText(n == 1 ? 3 : 7));
     Write(*folder_ / "data" / "RoughHard.cpt", PaletteText(7));
-    raster_ = new test::TempRaster(Slope());
-    scene_ = new TMainScene([](const std::string&) { return nullptr; });
-    terrain_ = new TChartTerrain(*scene_, [] { QCoreApplication::processEvents(); });
     TChartTerrainSettings settings;
-    settings.RasterFile = raster_->path();
     settings.PaletteFile = (*folder_ / "data" / "pal0.cpt").string();
     settings.Inshore = true;
-    settings.TextureFolder = VELMARA_DATA_DIR "/textures";
-    terrain_->StartUp(settings);
+    StartTerrain(Slope(), settings);
   }
   static void TearDownTestSuite() {
-    delete terrain_;
-    delete scene_;
-    delete raster_;
+    StopTerrain();
     fs::remove_all(*folder_);
     delete folder_;
   }
@@ -89,13 +79,11 @@ protected:
     fs::create_directories(Profiles());
     fs::remove_all(Custom());
     Write(Custom() / "Reef.cpt", PaletteText(2));
-    window_ = std::make_unique<QMainWindow>();
-    view_ = new TSceneView(scene_->Scene, window_.get());
-    controls_ = BuildMainControls(*window_, *view_, images_);
+    ChartWindowTest::SetUp();
   }
   void TearDown() override {
     toolbar_.reset();
-    window_.reset();
+    ChartWindowTest::TearDown();
   }
 
   static fs::path Profiles() { return *folder_ / "profiles"; }
@@ -181,14 +169,7 @@ protected:
   int RendererInterval() const { return scene_->TerrainRenderer1->settings().contourInterval; }
 
   static fs::path* folder_;
-  static test::TempRaster* raster_;
-  static TMainScene* scene_;
-  static TChartTerrain* terrain_;
 
-  TImageList images_{QSize(32, 32)};
-  std::unique_ptr<QMainWindow> window_;
-  TSceneView* view_ = nullptr;
-  TMainControls controls_;
   std::unique_ptr<TPaletteToolbar> toolbar_;
   std::vector<std::string> messages_, warnings_;
   std::optional<std::string> typedName_;
@@ -200,9 +181,6 @@ protected:
 };
 
 fs::path* PaletteToolbarTest::folder_ = nullptr;
-test::TempRaster* PaletteToolbarTest::raster_ = nullptr;
-TMainScene* PaletteToolbarTest::scene_ = nullptr;
-TChartTerrain* PaletteToolbarTest::terrain_ = nullptr;
 
 TEST_F(PaletteToolbarTest, FirstRunStartsWithTheDefaultsAndTakesTheAutomaticRangeAfterTheFirstFrame) {
   TPaletteToolbar& toolbar = Start();
