@@ -89,15 +89,37 @@ void TTerrainSceneMaterials::SetContrast(bool night) {
   m.texture.environmentColour = ColourOf(contrast.environment);
 }
 
-void TTerrainSceneMaterials::SetDepthStrip(const TDepthPalette& palette) {
+TTerrainStrip TerrainStrip(const TDepthPalette& palette, int waterLevel) {
+  TTerrainStrip strip{palette.Strip, static_cast<double>(palette.ZMin), static_cast<double>(palette.ZStripEnd)};
+  const double span = strip.zEnd - strip.zMin;
+  if (strip.texels.empty() || palette.Segments.empty() || span <= 0) return strip;
+  // A range whose shallow end lies above the water colours the land itself.
+  const std::size_t bands = std::min(palette.Segments.size(), strip.texels.size());
+  if (waterLevel < palette.Segments[bands - 1].z1) return strip;
+  const double perTexel = span / static_cast<double>(strip.texels.size());
+  // Every height up to the water level keeps its colour, also under the filter's blend with the
+  // next texel: the ramp to white starts two texels past the one holding the water level. The
+  // pixels past the last band hold its end colour already, so the strip may end before them.
+  const auto shore = static_cast<std::size_t>((waterLevel - strip.zMin) / perTexel) + 2;
+  if (shore + TerrainStripShoreRamp + 1 > static_cast<std::size_t>(MaxTerrainStripWidth)) return strip;
+  strip.texels.resize(shore, palette.Strip.back());
+  for (int k = 1; k <= TerrainStripShoreRamp; ++k)
+    strip.texels.push_back(BlendColour(k, TerrainStripShoreRamp, palette.Strip.back(), {255, 255, 255}));
+  strip.zEnd = strip.zMin + perTexel * static_cast<double>(strip.texels.size());
+  return strip;
+}
+
+void TTerrainSceneMaterials::SetDepthStrip(const TDepthPalette& palette, int waterLevel) {
   if (palette.Strip.empty()) return;
-  scene::Image strip(static_cast<int>(palette.Strip.size()), 1, std::vector<std::uint8_t>(palette.Strip.size() * 4));
-  for (std::size_t x = 0; x < palette.Strip.size(); ++x) strip.setPixel(static_cast<int>(x), 0, Packed(palette.Strip[x]));
+  const TTerrainStrip terrainStrip = TerrainStrip(palette, waterLevel);
+  const int width = static_cast<int>(terrainStrip.texels.size());
+  scene::Image strip(width, 1, std::vector<std::uint8_t>(terrainStrip.texels.size() * 4));
+  for (int x = 0; x < width; ++x) strip.setPixel(x, 0, Packed(terrainStrip.texels[static_cast<std::size_t>(x)]));
   scene::Material& texture = *library_.find("texture");
   texture.texture.image = std::make_shared<const scene::Image>(std::move(strip));
-  const float span = static_cast<float>(palette.ZStripEnd - palette.ZMin);
-  if (span == 0.0f) return;
-  texture.texture.planeS = {0.0f, 0.0f, 1.0f / span, -static_cast<float>(palette.ZMin) / span};
+  const double span = terrainStrip.zEnd - terrainStrip.zMin;
+  if (span == 0) return;
+  texture.texture.planeS = {0.0f, 0.0f, static_cast<float>(1.0 / span), static_cast<float>(-terrainStrip.zMin / span)};
 }
 
 void TTerrainSceneMaterials::SetSurfacePicture(TPaletteKind kind, const TRgbImage& picture) {

@@ -261,12 +261,12 @@ void TChartTerrain::ApplyPaletteRange() {
   input.contoursOn = settings_.ContoursOn;
   input.contourIntervalText = std::to_string(settings_.ContourInterval);
   const TPaletteRangeResult applied = velmara::ApplyPaletteRange(depthPalette_, input);
-  if (applied.applied) materials_.SetDepthStrip(depthPalette_);
+  if (applied.applied) materials_.SetDepthStrip(depthPalette_, WaterLevel());
 }
 
 void TChartTerrain::SetDepthStrip() {
   if (depthPalette_.Strip.empty()) return;
-  materials_.SetDepthStrip(depthPalette_);
+  materials_.SetDepthStrip(depthPalette_, WaterLevel());
   // Without four units the land texture carries the palette's colours over the water.
   if (TexturingPathFor(settings_.TextureUnits) != TTexturingPath::Full && kind_ == TPaletteKind::pkDepth && !landSamples_.empty())
     ApplyTerrainTextures();

@@ -4,6 +4,9 @@
 #include "colour/DepthLegend.h"
 #include "colour/LandTexture.h"
 #include "colour/Shading.h"
+#include "colour/TerrainSceneMaterials.h"
+
+#include <algorithm>
 
 namespace velmara {
 namespace {
@@ -173,6 +176,46 @@ TDepthPalette SpreadPalette(int bands, int maximum) {
   palette.Negate = true;
   palette.SpreadOverRange(0, -maximum);
   return palette;
+}
+
+// The terrain's strip: the palette's own pixels, the shallowest colour on to the water level, and
+// a short ramp into white above it so that the land texture shows its own colours.
+TEST(TerrainStrip, LandAboveTheWaterTakesWhite) {
+  const struct {
+    int shallow, deep;  // the spread range, stored heights
+    bool extended;
+  } cases[] = {
+      {0, -1000, true},       // 0 … 100 m inshore: the strip ends at the water
+      {-100, -1000, true},    // 10 … 100 m: the shallowest colour on from -10 m to the water
+      {300, -1000, false},    // a range reaching 30 m above the water colours the land itself
+      {-990, -1000, false},   // the water 99 m beyond a 1 m range: too far for the strip
+  };
+  for (const auto& c : cases) {
+    TDepthPalette palette;
+    for (int i = 0; i < 7; ++i) palette.AddSegment(0, 0, uint8_t(i * 20), 10, 10, uint8_t(i * 20 + 10), 20, 20);
+    palette.SpreadOverRange(c.shallow, c.deep);
+    palette.BuildStrip();
+    const TTerrainStrip strip = TerrainStrip(palette, 0);
+    EXPECT_EQ(strip.texels.back() == (TRgb{255, 255, 255}), c.extended) << c.shallow;
+    if (!c.extended) {
+      EXPECT_EQ(strip.texels, palette.Strip) << c.shallow;
+      continue;
+    }
+    // The pixel a height takes, from a strip running from z0 to z1 (clamped at its ends).
+    auto lookUp = [](const std::vector<TRgb>& texels, double z0, double z1, double height) {
+      const double s = std::clamp((height - z0) / (z1 - z0), 0.0, 1.0);
+      return texels[std::min(texels.size() - 1, static_cast<std::size_t>(s * static_cast<double>(texels.size())))];
+    };
+    for (double water : {double(c.deep), -1.0, 0.0})
+      EXPECT_EQ(lookUp(strip.texels, strip.zMin, strip.zEnd, water), lookUp(palette.Strip, palette.ZMin, palette.ZStripEnd, water))
+          << c.shallow << ": under the water at " << water << " the palette's colour";
+    EXPECT_EQ(lookUp(strip.texels, strip.zMin, strip.zEnd, 12000), (TRgb{255, 255, 255})) << c.shallow << ": a mountain";
+    // Low land, on the ramp from the shallow water's colour into white.
+    const double texel = (strip.zEnd - strip.zMin) / static_cast<double>(strip.texels.size());
+    const TRgb lowLand = lookUp(strip.texels, strip.zMin, strip.zEnd, strip.zEnd - texel * TerrainStripShoreRamp / 2);
+    EXPECT_NE(lowLand, palette.Strip.back()) << c.shallow;
+    EXPECT_NE(lowLand, (TRgb{255, 255, 255})) << c.shallow;
+  }
 }
 
 TEST(DepthLegend, BandsLabelsAndBoxes) {

@@ -104,7 +104,7 @@ void SampleTerrain::buildMaterials(const std::filesystem::path& dataFolder) {
   palette.Smooth = true;
   palette.SpreadOverRange(static_cast<int32_t>(range.Max), static_cast<int32_t>(range.Min));
   palette.BuildStrip();
-  materials.SetDepthStrip(palette);
+  materials.SetDepthStrip(palette, 0);
 }
 
 void SampleTerrain::showContours(bool on) {
