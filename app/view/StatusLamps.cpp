@@ -78,9 +78,13 @@ void TStatusLamps::ColourCheckBoxes() {
   for (const char* name : {"chkFollow", "chkRecordData"}) {
     auto* box = controls_.Get<QCheckBox>(name);
     if (!box) continue;
-    const char* colour = box->isChecked() ? (dark ? "#00ff00" : "#008000") : (dark ? "white" : "black");
-    box->setStyleSheet(QString("color: %1").arg(colour));
+    box->setStyleSheet(StatusTextStyle(box->isChecked(), dark));
   }
+}
+
+QString StatusTextStyle(bool on, bool dark) {
+  if (dark) return on ? "color: #00ff00" : "color: white";
+  return on ? "color: #008000" : "color: black";
 }
 
 }  // namespace velmara

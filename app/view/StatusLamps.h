@@ -7,6 +7,8 @@
 #include "app/view/IncomingStatus.h"
 #include "app/view/MainControls.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace velmara {
@@ -31,5 +33,9 @@ private:
   TShipData& shipData_;
   TGLKVTMenu& hud_;
 };
+
+// The colour of a status-bar text or check box: green when on (bright on the dark panel), else
+// black, or white on the dark panel.
+QString StatusTextStyle(bool on, bool dark);
 
 }  // namespace velmara

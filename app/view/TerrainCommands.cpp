@@ -1,6 +1,7 @@
 #include "app/view/TerrainCommands.h"
 
 #include "app/view/SceneView.h"
+#include "app/view/StatusLamps.h"
 #include "terrain/MapResolution.h"
 
 #include <QAction>
@@ -10,14 +11,6 @@
 #include <QLabel>
 
 namespace velmara {
-namespace {
-
-QString Colour(bool on, bool dark) {
-  if (dark) return on ? "color: #00ff00" : "color: white";
-  return on ? "color: #008000" : "color: black";
-}
-
-}  // namespace
 
 TTerrainCommands::TTerrainCommands(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain)
     : scene_(scene), view_(view), controls_(controls), terrain_(terrain) {
@@ -122,11 +115,11 @@ void TTerrainCommands::ShowSeaSurface(bool show) {
 void TTerrainCommands::StatusTexts(bool darkPanel, bool roughSeas) {
   if (auto* alt = controls_.Get<QLabel>("txtAlt")) {
     alt->setText("Mode: Sea  Alt: Sealevel");
-    alt->setStyleSheet(Colour(false, darkPanel));
+    alt->setStyleSheet(StatusTextStyle(false, darkPanel));
   }
   if (auto* lake = controls_.Get<QLabel>("txtLake")) {
     lake->setText(roughSeas ? "Rough Sea Mode: On" : "Rough Sea Mode: Off");
-    lake->setStyleSheet(Colour(roughSeas, darkPanel));
+    lake->setStyleSheet(StatusTextStyle(roughSeas, darkPanel));
   }
 }
 
