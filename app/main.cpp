@@ -32,6 +32,7 @@ int Run(int argc, char** argv) {
   using namespace velmara;
   UseCoreProfile();
   TVelmaraApplication application(argc, argv);
+  QCoreApplication::setApplicationVersion(VELMARA_VERSION);
   // Numbers are written and read with "." whatever the user's locale says.
   std::setlocale(LC_NUMERIC, "C");
   QLocale::setDefault(QLocale::c());
@@ -56,7 +57,7 @@ int Run(int argc, char** argv) {
   splash->SetMode("Velmara Graphics Test");
   auto progress = std::make_unique<TProgressFrm>();
   progress->setWindowTitle("Progress");
-  platform::SendMessage(TProgressFrm::PortName, {ProgressWindowMessage, -10, 0});
+  platform::SendMessage(TProgressFrm::PortName, {StatusWindowMessage, -10, 0});
   QCoreApplication::processEvents();
 
   splash->SetProgress(55);

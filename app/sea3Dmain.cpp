@@ -83,6 +83,9 @@ TView3Dfrm::TView3Dfrm() : lightImages_(ToolImages("toolbar-light.png")), darkIm
     if (m.number == ReportStateMessage) ReportState();
     if (m.number == KeyMessage) KeyInView(static_cast<int>(m.wParam), m.lParam != 0);
     if (m.number == SetPositionMessage && position_) position_->WritePosition({m.wParam * 1e-6, m.lParam * 1e-6});
+    if (m.number == MouseButtonMessage) MouseInView(static_cast<Qt::MouseButton>(m.wParam), m.lParam != 0);
+    if (m.number == MapUpdateMessage && cameras_)
+      cameras_->MapUpdate(m.wParam * 1e-6, MapUpdateLongitude(m.lParam), MapUpdateHeading(m.lParam));
   });
   ConnectHandlers();
   FormCreate();
@@ -262,7 +265,9 @@ void TView3Dfrm::SceneSetUp() {
 
 void TView3Dfrm::SetUpNavigation() {
   cameras_ = std::make_unique<TCameraControl>(*scene_, *view_, controls_, *terrain_, *this);
-  cameras_->Hooks.NetShown = [this] { return scene_->NetCube->visible(); };
+  cameras_->Hooks.NetShown = [this] { return net_.NetVisible; };
+  cameras_->Hooks.SetBoatHeading = [this](double heading) { frameLoop_->SetBoatHeading(heading); };
+  cameras_->Hooks.RequestRecentre = [this] { frameLoop_->RequestUpdate(); };
   cameras_->RegisterDefaults();
   position_ = std::make_unique<TPositionEntry>(*scene_, *view_, controls_, *terrain_, *cameras_, *this);
   position_->ShowMessage = [this](const QString& text) { ShowMessage(text); };
@@ -271,7 +276,10 @@ void TView3Dfrm::SetUpNavigation() {
     if (palette_) palette_->LocationChanged();
   };
   position_->Hooks.UpdatePass = [this] { frameLoop_->RequestUpdate(); };
-  position_->Hooks.FollowBoatClick = [this] { frameLoop_->FollowBoatClicked(); };
+  position_->Hooks.FollowBoatClick = [this] {
+    frameLoop_->FollowBoatClicked();
+    statusLamps_->ColourCheckBoxes();
+  };
   units_ = std::make_unique<TDepthUnits>(controls_, *view_);
   // The palette range, the legend and the read-outs follow the unit.
   units_->Hooks.DepthPaletteActive = [this] { return palette_->Kind() == TPaletteKind::pkDepth; };
@@ -355,7 +363,8 @@ void TView3Dfrm::ReportState() {
     const std::string value = scene_->hudDisplayInfo->Lines()[static_cast<std::size_t>(at)].Item;
     if (!value.empty()) modelDepth = value.substr(0, value.find(' '));
   }
-  const std::string readOuts = boxes + " modelDepth=" + modelDepth;
+  const std::string cameras = cameras_ ? " camera=" + std::to_string(cameras_->CurrentNumber()) + " roam=" + (cameras_->RoamOn() ? "1" : "0") : "";
+  const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras;
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frameLoop_ ? frameLoop_->Latitude() : 0.0, frameLoop_ ? frameLoop_->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
@@ -369,6 +378,16 @@ void TView3Dfrm::KeyInView(int key, bool down) {
   activateWindow();
   view_->setFocus(Qt::OtherFocusReason);
   QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(view_, &event);
+}
+
+void TView3Dfrm::MouseInView(Qt::MouseButton button, bool down) {
+  activateWindow();
+  view_->setFocus(Qt::OtherFocusReason);
+  const QPointF centre = QRectF(view_->rect()).center();
+  const Qt::MouseButtons held = down ? (view_->ButtonsDown() | button) : (view_->ButtonsDown() & ~Qt::MouseButtons(button));
+  QMouseEvent event(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, centre, view_->mapToGlobal(centre), button, held,
+                    Qt::NoModifier);
   QApplication::sendEvent(view_, &event);
 }
 
@@ -473,7 +492,9 @@ void TView3Dfrm::FormShow() {
 
 void TView3Dfrm::SetInfoText(const std::string& text, float alpha) {
   scene_->InfoText->setText(text);
-  scene_->InfoText->setColour(scene::Colour(0.0f, 0.0f, 0.0f, alpha));
+  // The colour is the time of day's (the look sets it); only the alpha is the text's own.
+  const scene::Colour colour = scene_->InfoText->colour();
+  scene_->InfoText->setColour(scene::Colour(colour.r, colour.g, colour.b, alpha));
   scene_->InfoText->setVisible(!text.empty());
 }
 
@@ -484,10 +505,8 @@ void TView3Dfrm::Button1Click() {
 
 void TView3Dfrm::FPSTest1Click() {
   test_.Start();
-  // The sky camera from where it started, circling the boat.
-  scene_->SkyCube->setPosition(scene_->BoatCube->position());
-  scene_->SkyCamera->setPosition(skyCameraHome_);
-  view_->Viewer().setCamera(scene_->SkyCamera);
+  // Out of roam mode, the cameras from where they started, the sky camera circling the boat.
+  if (cameras_) cameras_->ResetForTest();
   view_->Viewer().resetPerformanceMonitor();
   SpeedTimer_.start();
   tmrTest_.start();
@@ -545,12 +564,14 @@ void TView3Dfrm::tmrTestTimer() {
   SetInfoText("Graphics Test Complete", 1.0f);
   TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(ResultText(test_.Result()), "graphics test");
   TfrmMyResults results(test_.Result(), this);
-  if (results.exec() == TfrmMyResults::Retry) {
+  const int answer = results.exec();
+  if (answer == TfrmMyResults::Retry) {
     SetInfoText("Testing Graphics... Please Wait", 1.0f);
     Button1Click();
     return;
   }
-  close();
+  // Only "Continue" ends the program; a verdict put away with Escape leaves the chart running.
+  if (answer == QDialog::Accepted) close();
 }
 
 void TView3Dfrm::btnStartClick() {
@@ -638,10 +659,12 @@ void TView3Dfrm::ReloadBoatFromRegistry() {
 void TView3Dfrm::Help2Click() {
   const std::string own = ProgramFile("VelmaraHelp.html");
   const std::string help = std::filesystem::exists(own) ? own : ProgramFile("data/help/VelmaraHelp.html");
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help)));
+  OpenInDesktop(help);
 }
 
-void TView3Dfrm::About1Click() { QMessageBox::about(this, "About", caption_ + "\nVelmara 3D sea-bed chart"); }
+void TView3Dfrm::About1Click() {
+  QMessageBox::about(this, "About", caption_ + "\nVelmara 3D sea-bed chart\nVersion " + QCoreApplication::applicationVersion());
+}
 
 void TView3Dfrm::mnuViewErrorLogClick() {
   const TErrorLog log(TErrorLog::FileFor(Program().ProgramDir));
@@ -649,7 +672,13 @@ void TView3Dfrm::mnuViewErrorLogClick() {
     ShowMessage("No errors reported.");
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(log.File().string())));
+  OpenInDesktop(log.File().string());
+}
+
+void TView3Dfrm::OpenInDesktop(const std::string& file) {
+  // A desktop without a program for the file says nothing itself: say which file it was.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file))))
+    ShowMessage(QString::fromStdString("No program on this desktop opens " + file + ". Open it with a program of your choice."));
 }
 
 void TView3Dfrm::mnuOnScreenKeyboardClick() { QProcess::startDetached("onboard", {}); }

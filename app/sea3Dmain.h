@@ -79,6 +79,8 @@ private:
   void GLCadencer1Progress(double deltaTime, double newTime);
   void ReloadBoatFromRegistry();
   void ShowMessage(const QString& text);
+  // Opens a file with the desktop's program for it, or says that none did.
+  void OpenInDesktop(const std::string& file);
   // A settings profile's day or night colours and shading level on the terrain.
   void ApplyProfileLook(bool night, int shadingIndex);
   // The boat, the sky anchor and the sea plane at the start point, on the sea surface.
@@ -88,6 +90,8 @@ private:
   void BuildBoatScaleMenu();
   // A key pressed or released in the 3D view, from the port.
   void KeyInView(int key, bool down);
+  // A mouse button pressed or released in the middle of the 3D view, from the port.
+  void MouseInView(Qt::MouseButton button, bool down);
   // A control or menu item pressed through the window's port.
   void Press(std::int64_t nameHash, int item);
   // One "state" line into the error log (see ControlCommands.h).
@@ -128,7 +132,6 @@ private:
   TGraphicsTest test_;
   QTimer tmrTest_;
   QTimer SpeedTimer_;
-  glm::vec3 skyCameraHome_{0.0f, 70.0f, -30.0f};
   QString caption_;
   bool shown_ = false;
   bool destroyed_ = false;

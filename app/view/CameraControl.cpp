@@ -4,6 +4,7 @@
 #include "app/scene/NetScene.h"
 #include "app/shell/ProgramValues.h"
 #include "app/view/ChartTerrain.h"
+#include "app/view/FrameLoopLogic.h"
 #include "app/view/MainControls.h"
 #include "app/view/PositionInput.h"
 #include "app/view/SceneView.h"
@@ -123,6 +124,13 @@ void TCameraControl::RoamCamera1Click() {
   if (QAction* item = controls_.Action("RoamCamera1")) item->setChecked(roam_);
 }
 
+void TCameraControl::ResetForTest() {
+  if (roam_) RoamCamera1Click();
+  const auto cameras = scene_.Cameras();
+  for (int number = 1; number <= TCameraDefaults::Count; ++number) RestoreCamera(*cameras[number - 1], number);
+  SelectCamera(2);
+}
+
 bool TCameraControl::SourceReady() const { return terrain_.HasSource() && terrain_.Source().State() == 2; }
 
 void TCameraControl::SetViewCursor(const QCursor& cursor) { view_.setCursor(cursor); }
@@ -236,7 +244,7 @@ void TCameraControl::MapUpdate(double latitude, double longitude, double heading
   const TGridPoint grid = source.LatLonToGrid(longitude, latitude);
   const glm::vec3 scale = scene_.TerrainRenderer1->scale();
   glm::vec3 boat(static_cast<float>(-grid.x) * scale.x, 0.0f, static_cast<float>(grid.y) * scale.y);
-  if (const std::optional<float> height = scene_.TerrainRenderer1->sceneHeightAt(boat)) boat.y = *height + BoatHeightOffset;
+  if (const std::optional<float> height = scene_.TerrainRenderer1->sceneHeightAt(boat)) boat.y = BoatHeightOver(*height, BoatHeightOffset);
   scene_.BoatCube->setPosition(boat);
   scene_.SkyCube->setPosition(boat);
   const SceneDirection d = DirectionFromHeading(heading);
