@@ -5,7 +5,7 @@
 #include "app/shell/ProgramValues.h"
 #include "app/view/ChartTerrain.h"
 #include "app/view/MainControls.h"
-#include "app/view/PositionInput.h"
+#include "app/logic/PositionInput.h"
 #include "app/view/SceneView.h"
 #include "controls/KVTTransBtn.h"
 
