@@ -12,7 +12,7 @@
 #include "app/view/StatusLamps.h"
 #include "app/view/TerrainLook.h"
 #include "scene/record/ViewRecorder.h"
-#include "app/view/GraphicsTest.h"
+#include "app/logic/GraphicsTest.h"
 #include "app/view/MainControls.h"
 #include "app/view/PaletteToolbar.h"
 #include "controls/ImageList.h"

@@ -2,7 +2,7 @@
 // The program-wide values, set by the program entry before any window exists and read
 // everywhere after. One instance.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "app/view/CameraControl.h"
 
 #include "app/forms/CameraFrm.h"
+#include "app/logic/FrameLoopLogic.h"
+#include "app/logic/PositionInput.h"
 #include "app/scene/NetScene.h"
 #include "app/shell/ProgramValues.h"
 #include "app/view/ChartTerrain.h"
-#include "app/view/FrameLoopLogic.h"
 #include "app/view/MainControls.h"
-#include "app/view/PositionInput.h"
 #include "app/view/SceneView.h"
 #include "controls/KVTTransBtn.h"
 

@@ -7,9 +7,9 @@
 // reference; all of it runs on the main thread. What belongs to parts of the chart that other
 // classes own (net, bearing tool, plotter, frame loop) goes through the hooks, which may be empty.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "app/scene/MainScene.h"
-#include "app/view/MouseNavigation.h"
+#include "app/logic/MouseNavigation.h"
 
 #include <QCursor>
 #include <QPoint>

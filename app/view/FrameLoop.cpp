@@ -1,7 +1,7 @@
 #include "app/view/FrameLoop.h"
 
 #include "app/shell/ProgramValues.h"
-#include "app/view/FrameLoopLogic.h"
+#include "app/logic/FrameLoopLogic.h"
 #include "app/view/SceneView.h"
 #include "link/ShipDataX.h"
 #include "platform/MessagePort.h"

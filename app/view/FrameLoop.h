@@ -5,10 +5,10 @@
 // parts built elsewhere (net update, plotter cursor, bearing tool) go through the hooks, which do
 // nothing until those parts set them.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "app/scene/MainScene.h"
 #include "app/view/ChartTerrain.h"
-#include "app/view/GraphicsTest.h"
+#include "app/logic/GraphicsTest.h"
 #include "app/view/MainControls.h"
 
 #include <functional>
