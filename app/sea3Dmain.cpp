@@ -363,7 +363,10 @@ void TView3Dfrm::ReportState() {
     const std::string value = scene_->hudDisplayInfo->Lines()[static_cast<std::size_t>(at)].Item;
     if (!value.empty()) modelDepth = value.substr(0, value.find(' '));
   }
-  const std::string cameras = cameras_ ? " camera=" + std::to_string(cameras_->CurrentNumber()) + " roam=" + (cameras_->RoamOn() ? "1" : "0") : "";
+  char roamHeight[32];
+  std::snprintf(roamHeight, sizeof roamHeight, " roamHeight=%.2f", frameLoop_ ? static_cast<double>(frameLoop_->RoamHeight()) : 0.0);
+  const std::string cameras =
+      cameras_ ? " camera=" + std::to_string(cameras_->CurrentNumber()) + " roam=" + (cameras_->RoamOn() ? "1" : "0") + roamHeight : "";
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras;
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",

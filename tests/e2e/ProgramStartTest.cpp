@@ -41,9 +41,50 @@ protected:
   QProcessEnvironment environment_;
 };
 
+// The progress window (dark grey, 331 × 117, centred) covers the middle of the screen.
+bool ProgressWindowShown(const QImage& screen) {
+  const QRect middle(screen.width() / 2 - 140, screen.height() / 2 - 45, 280, 90);
+  int grey = 0, all = 0;
+  for (int y = middle.top(); y < middle.bottom(); y += 3)
+    for (int x = middle.left(); x < middle.right(); x += 3, ++all)
+      if (screen.pixel(x, y) == qRgb(63, 63, 63)) ++grey;
+  return grey * 3 > all;
+}
+
+// The progress bar along the bottom of the progress window is empty: the start-up stage leaves
+// it at 0, while the end of a load ("Rendering...") fills it half. The window is centred on the
+// screen with a client area of 331 × 117 (no frame without a window manager).
+bool ProgressBarEmpty(const QImage& screen, QString* seen = nullptr) {
+  const QRect window((screen.width() - 331) / 2, (screen.height() - 117) / 2, 331, 117);
+  const int row = window.bottom() - 11;
+  int filled = 0;
+  for (int x = window.left() + 120; x < window.left() + 170; ++x)
+    if (qGray(screen.pixel(x, row)) < 200) ++filled;
+  if (seen) *seen = QString("row %1 filled %2").arg(row).arg(filled);
+  return filled == 0;
+}
+
 TEST_F(Program, StartsShowsTheChartRefusesASecondInstanceAndClosesCleanly) {
   QProcess first;
   Start(first);
+  // "Starting Velmara..please wait" stands in the progress window until the first load begins,
+  // before the main window exists.
+  bool startingShown = false;
+  ASSERT_TRUE(WaitFor([] { return velmara::platform::FindWindow("TProgressFrm"); }, 60000)) << "no progress window";
+  QElapsedTimer clock;
+  clock.start();
+  while (!startingShown && clock.elapsed() < 30000 && first.state() == QProcess::Running) {
+    const QImage screen = Screen();
+    if (ProgressWindowShown(screen)) {
+      startingShown = true;
+      screen.save("e2e-screenshots/velmara-starting.png");
+      QString seen;
+      EXPECT_TRUE(ProgressBarEmpty(screen, &seen)) << "the first stage shown is not the start-up stage (see velmara-starting.png): "
+                                                   << seen.toStdString();
+    }
+    WaitFor([] { return false; }, 20);
+  }
+  EXPECT_TRUE(startingShown) << "the progress window never showed the start-up stage";
   ASSERT_TRUE(WaitFor([] { return velmara::platform::FindWindow("TView3Dfrm"); }, 90000)) << "the main window never came";
   // Frames are drawn once the window is up; give the terrain a moment to be tessellated.
   WaitFor([] { return false; }, 4000);
