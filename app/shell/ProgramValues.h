@@ -32,5 +32,7 @@ struct TProgramValues {
 };
 
 TProgramValues& Program();
+// A file of the program's folder, `relative` to it.
+std::string ProgramFile(const std::string& relative);
 
 }  // namespace velmara

@@ -16,6 +16,7 @@
 
 namespace velmara {
 
+class TBoatRescale;
 class TSceneView;
 class TShipData;
 
@@ -33,7 +34,9 @@ struct TFrameLoopHooks {
 class TFrameLoop {
 public:
   // The operating scale is the terrain's and the depth unit the program's, both as they are now.
-  TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test);
+  // `rescale` is asked for a boat rescale when the keys zoom or page the view.
+  TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test,
+             TBoatRescale& rescale);
   ~TFrameLoop();
 
   TFrameLoopHooks Hooks;
@@ -58,8 +61,6 @@ public:
   double CameraHeading() const { return cameraHeading_; }
   // Vertical distance the roam camera flew since start-up.
   float RoamHeight() const { return roamHeight_; }
-  bool BoatScalePending() const { return boatScalePending_; }
-  void ClearBoatScalePending() { boatScalePending_ = false; }
   TShipData& ShipData() { return *shipData_; }
 
 private:
@@ -84,13 +85,13 @@ private:
   const TMainControls& controls_;
   TChartTerrain& terrain_;
   TGraphicsTest& test_;
+  TBoatRescale& rescale_;
   std::unique_ptr<TShipData> shipData_;
   int pauses_ = 0;
   double accumulator_ = 0.0;
   bool newPosition_ = false;
   bool recentre_ = true;
   bool followAtLastClick_ = false;
-  bool boatScalePending_ = false;
   double boatHeading_ = 0.0;
   double cameraHeading_ = 0.0;
   double shownBoatHeading_ = -1.0;

@@ -14,6 +14,13 @@
 
 namespace velmara::test {
 
+QProcessEnvironment ProgramEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
+  environment.insert("VELMARA_WINDOW_PORT", "1");
+  return environment;
+}
+
 bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
   QElapsedTimer clock;
   clock.start();
@@ -57,9 +64,9 @@ bool HoldMouseButton(int button, int milliseconds) {
 
 namespace {
 
-// The program's error log in the working folder: where it writes its state lines.
+// The program's port log in the working folder: where it writes its state lines.
 QString LogText() {
-  QFile log("velmara.errlog");
+  QFile log("velmara.portlog");
   return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 

@@ -37,12 +37,10 @@ double Difference(const QImage& a, const QImage& b) {
 
 TEST(RoamFlight, TheMouseFliesTheRoamCameraAndTheTestEndsRoaming) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under Xvfb";
-  QFile::remove("velmara.errlog");
+  QFile::remove("velmara.portlog");
   QDir().mkpath("e2e-screenshots");
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
   QProcess program;
-  program.setProcessEnvironment(environment);
+  program.setProcessEnvironment(velmara::test::ProgramEnvironment());
   program.setProcessChannelMode(QProcess::ForwardedChannels);
   program.start(QDir::current().absoluteFilePath("velmara"), {});
   ASSERT_TRUE(program.waitForStarted(10000));
