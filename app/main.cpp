@@ -6,6 +6,7 @@
 #include "app/shell/ProgramValues.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/VelmaraApplication.h"
+#include "app/view/SceneView.h"
 #include "platform/MessagePort.h"
 #include "terrain/ProgressFrm.h"
 
@@ -30,6 +31,7 @@ void UseCoreProfile() {
 
 int Run(int argc, char** argv) {
   using namespace velmara;
+  TSceneView::PrepareProcess();
   UseCoreProfile();
   TVelmaraApplication application(argc, argv);
   // Numbers are written and read with "." whatever the user's locale says.
