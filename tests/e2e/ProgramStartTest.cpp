@@ -40,25 +40,34 @@ protected:
   QProcessEnvironment environment_;
 };
 
-// The progress window (dark grey, 331 × 117, centred) covers the middle of the screen.
-bool ProgressWindowShown(const QImage& screen) {
-  const QRect middle(screen.width() / 2 - 140, screen.height() / 2 - 45, 280, 90);
+// Where the progress window stands: centred on the screen, a client area of 331 × 117 (no frame
+// without a window manager). Grabbing only that much lets the test look often.
+QRect ProgressWindowArea() {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  return {(screen.width() - 331) / 2, (screen.height() - 117) / 2, 331, 117};
+}
+
+QImage ProgressWindowPicture() {
+  const QRect area = ProgressWindowArea();
+  return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+// The progress window (dark grey) is there.
+bool ProgressWindowShown(const QImage& window) {
   int grey = 0, all = 0;
-  for (int y = middle.top(); y < middle.bottom(); y += 3)
-    for (int x = middle.left(); x < middle.right(); x += 3, ++all)
-      if (screen.pixel(x, y) == qRgb(63, 63, 63)) ++grey;
+  for (int y = 0; y < window.height(); y += 3)
+    for (int x = 0; x < window.width(); x += 3, ++all)
+      if (window.pixel(x, y) == qRgb(63, 63, 63)) ++grey;
   return grey * 3 > all;
 }
 
-// The progress bar along the bottom of the progress window is empty: the start-up stage leaves
-// it at 0, while the end of a load ("Rendering...") fills it half. The window is centred on the
-// screen with a client area of 331 × 117 (no frame without a window manager).
-bool ProgressBarEmpty(const QImage& screen, QString* seen = nullptr) {
-  const QRect window((screen.width() - 331) / 2, (screen.height() - 117) / 2, 331, 117);
-  const int row = window.bottom() - 11;
+// Its progress bar along the bottom is empty: the start-up stage leaves it at 0, while the end of
+// a load ("Rendering...") fills it half.
+bool ProgressBarEmpty(const QImage& window, QString* seen = nullptr) {
+  const int row = window.height() - 12;
   int filled = 0;
-  for (int x = window.left() + 120; x < window.left() + 170; ++x)
-    if (qGray(screen.pixel(x, row)) < 200) ++filled;
+  for (int x = 120; x < 170; ++x)
+    if (qGray(window.pixel(x, row)) < 200) ++filled;
   if (seen) *seen = QString("row %1 filled %2").arg(row).arg(filled);
   return filled == 0;
 }
@@ -73,15 +82,15 @@ TEST_F(Program, StartsShowsTheChartRefusesASecondInstanceAndClosesCleanly) {
   QElapsedTimer clock;
   clock.start();
   while (!startingShown && clock.elapsed() < 30000 && first.state() == QProcess::Running) {
-    const QImage screen = Screen();
-    if (ProgressWindowShown(screen)) {
+    const QImage window = ProgressWindowPicture();
+    if (ProgressWindowShown(window)) {
       startingShown = true;
-      screen.save("e2e-screenshots/velmara-starting.png");
+      window.save("e2e-screenshots/velmara-starting.png");
       QString seen;
-      EXPECT_TRUE(ProgressBarEmpty(screen, &seen)) << "the first stage shown is not the start-up stage (see velmara-starting.png): "
+      EXPECT_TRUE(ProgressBarEmpty(window, &seen)) << "the first stage shown is not the start-up stage (see velmara-starting.png): "
                                                    << seen.toStdString();
     }
-    WaitFor([] { return false; }, 20);
+    QApplication::processEvents();
   }
   EXPECT_TRUE(startingShown) << "the progress window never showed the start-up stage";
   ASSERT_TRUE(WaitFor([] { return velmara::platform::FindWindow("TView3Dfrm"); }, 90000)) << "the main window never came";
