@@ -1,11 +1,14 @@
-// velmara: the 3D sea-bed chart. Starts as a graphics test (see the help page).
+// velmara: the 3D sea-bed chart. Starts as a graphics test (see the help page), or with --chart
+// straight into the chart (see app/shell/StartOptions.h).
 
 #include "app/forms/CardWarningDlg.h"
 #include "app/forms/SplashFrm.h"
 #include "app/sea3Dmain.h"
 #include "app/shell/ProgramValues.h"
 #include "app/shell/SingleInstance.h"
+#include "app/shell/StartOptions.h"
 #include "app/shell/VelmaraApplication.h"
+#include "app/view/SceneView.h"
 #include "platform/MessagePort.h"
 #include "terrain/ProgressFrm.h"
 
@@ -14,6 +17,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -30,6 +34,8 @@ void UseCoreProfile() {
 
 int Run(int argc, char** argv) {
   using namespace velmara;
+  TSceneView::PrepareProcess();
+  const TStartOptions options = ParseStartOptions(argc, argv, std::getenv("VELMARA_WINDOW_PORT"));
   UseCoreProfile();
   TVelmaraApplication application(argc, argv);
   // Numbers are written and read with "." whatever the user's locale says.
@@ -60,7 +66,7 @@ int Run(int argc, char** argv) {
   QCoreApplication::processEvents();
 
   splash->SetProgress(55);
-  auto window = std::make_unique<TView3Dfrm>();
+  auto window = std::make_unique<TView3Dfrm>(options);
   splash->SetProgress(80);
   splash.reset();
   instance.OnRaiseRequest = [&window] {

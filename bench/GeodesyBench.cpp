@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/base/Geodesy.h"
-#include "app/base/NumberFormat.h"
+#include "base/Geodesy.h"
+#include "base/NumberFormat.h"
 
 namespace {
 

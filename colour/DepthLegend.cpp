@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace velmara {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "colour/DepthPalette.h"
 
 namespace velmara {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "platform/ProgramDir.h"
 
 namespace velmara {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace velmara {
 namespace {

@@ -2,8 +2,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/base/Geodesy.h"
-#include "app/base/NumberFormat.h"
+#include "base/Geodesy.h"
+#include "base/NumberFormat.h"
 #include "marks/DataModule.h"
 #include "marks/StoredText.h"
 

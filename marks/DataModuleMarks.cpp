@@ -2,7 +2,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "marks/DataModule.h"
 #include "marks/MarkDates.h"
 #include "marks/StoredText.h"

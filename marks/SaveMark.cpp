@@ -1,6 +1,6 @@
 #include "marks/SaveMark.h"
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "marks/StoredText.h"
 
 namespace velmara {

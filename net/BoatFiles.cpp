@@ -146,13 +146,13 @@ TBoatPlacement BoatPlacementFor(const std::filesystem::path& model, const std::o
   return DefaultBoatPlacement(model);
 }
 
-TBoatScale ScaleBoat(int mode, const glm::vec3& base, const glm::vec3& model, float b) {
+TBoatScale ScaleBoat(TBoatScaleMode mode, const glm::vec3& base, const glm::vec3& model, float b) {
   TBoatScale scale{base, {}};
   switch (mode) {
-    case static_cast<int>(TBoatScaleMode::Larger): scale.base = base * 1.5f; break;
-    case static_cast<int>(TBoatScaleMode::Smaller): scale.base = base / 1.5f; break;
-    case static_cast<int>(TBoatScaleMode::Reset): scale.base = model; break;
-    default: break;
+    case TBoatScaleMode::Larger: scale.base = base * 1.5f; break;
+    case TBoatScaleMode::Smaller: scale.base = base / 1.5f; break;
+    case TBoatScaleMode::Reset: scale.base = model; break;
+    case TBoatScaleMode::Reapply: break;
   }
   scale.form = scale.base * b;
   return scale;

@@ -76,15 +76,16 @@ TBoatPlacement BoatPlacementFor(const std::filesystem::path& model, const std::o
 
 // ---- Boat scale and markers -------------------------------------------------------------------
 
-enum class TBoatScaleMode { Larger = 0, Smaller = 1, Reset = 2 };
+// Reapply keeps the base scale and only applies the sky camera's factor again.
+enum class TBoatScaleMode { Larger, Smaller, Reset, Reapply };
 
 struct TBoatScale {
   glm::vec3 base;  // BoatBaseScale afterwards
   glm::vec3 form;  // the scale of BoatForm: b x base
 };
 // Larger multiplies the base scale by 1.5, Smaller divides it by 1.5, Reset takes the model
-// scale; b is the boat scale factor of the sky camera. Other modes only re-apply b.
-TBoatScale ScaleBoat(int mode, const glm::vec3& base, const glm::vec3& model, float b);
+// scale, Reapply keeps it; b is the boat scale factor of the sky camera.
+TBoatScale ScaleBoat(TBoatScaleMode mode, const glm::vec3& base, const glm::vec3& model, float b);
 
 struct TBoatMarkers {
   bool rings = false;  // GLDisk1 and GLDisk2

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/base/Geodesy.h"
-#include "app/base/NumberFormat.h"
+#include "base/Geodesy.h"
+#include "base/NumberFormat.h"
 #include "curvix/curvix.h"
 #include "platform/MessagePort.h"
 #include "terrain/NormalMap.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace velmara {
 namespace {

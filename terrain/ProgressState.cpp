@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace velmara {
 namespace {

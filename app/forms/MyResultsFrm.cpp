@@ -1,6 +1,6 @@
 #include "app/forms/MyResultsFrm.h"
 
-#include "app/view/GraphicsTest.h"
+#include "app/logic/GraphicsTest.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

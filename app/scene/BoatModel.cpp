@@ -85,7 +85,7 @@ TBoatLoadResult LoadBoatModel(TMainScene& scene, TBoatModelState& state, const s
   return result;
 }
 
-void ApplyBoatScale(TMainScene& scene, TBoatModelState& state, int mode, float b) {
+void ApplyBoatScale(TMainScene& scene, TBoatModelState& state, TBoatScaleMode mode, float b) {
   const TBoatScale scale = ScaleBoat(mode, state.BoatBaseScale, state.ModelScale, b);
   state.BoatBaseScale = scale.base;
   scene.BoatForm->setScale(scale.form);

@@ -3,6 +3,7 @@
 // file (".bcfg"), or the built-in placement by file name; and its scale.
 
 #include "app/scene/MainScene.h"
+#include "net/BoatFiles.h"
 
 #include <glm/glm.hpp>
 
@@ -27,8 +28,8 @@ struct TBoatLoadResult {
 TBoatLoadResult LoadBoatModel(TMainScene& scene, TBoatModelState& state, const std::filesystem::path& path,
                               const std::filesystem::path& fallback);
 
-// The boat mesh's scale: b × BoatBaseScale, after mode 0 (× 1.5), 1 (÷ 1.5) or 2 (back to the
-// model's scale); any other mode only reapplies b.
-void ApplyBoatScale(TMainScene& scene, TBoatModelState& state, int mode, float b);
+// The boat mesh's scale: b × BoatBaseScale, after Larger (× 1.5), Smaller (÷ 1.5) or Reset (back
+// to the model's scale); Reapply only applies b again.
+void ApplyBoatScale(TMainScene& scene, TBoatModelState& state, TBoatScaleMode mode, float b);
 
 }  // namespace velmara

@@ -1,6 +1,6 @@
 #include "app/scene/CameraTables.h"
 
-#include "app/view/MouseNavigation.h"
+#include "app/logic/MouseNavigation.h"
 #include "scene/camera/Camera.h"
 
 #include <algorithm>

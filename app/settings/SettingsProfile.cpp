@@ -1,6 +1,6 @@
 #include "app/settings/SettingsProfile.h"
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <array>

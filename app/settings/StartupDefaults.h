@@ -1,7 +1,7 @@
 #pragma once
 // The values the main window starts with, before any profile or stored setting changes them.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 
 #include <string_view>
 

@@ -17,4 +17,6 @@ TProgramValues& Program() {
   return values;
 }
 
+std::string ProgramFile(const std::string& relative) { return Program().ProgramDir + "/" + relative; }
+
 }  // namespace velmara

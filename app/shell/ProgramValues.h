@@ -2,7 +2,7 @@
 // The program-wide values, set by the program entry before any window exists and read
 // everywhere after. One instance.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 
 #include <string>
 
@@ -32,5 +32,7 @@ struct TProgramValues {
 };
 
 TProgramValues& Program();
+// A file of the program's folder, `relative` to it.
+std::string ProgramFile(const std::string& relative);
 
 }  // namespace velmara

@@ -1,11 +1,12 @@
 #include "app/view/CameraControl.h"
 
 #include "app/forms/CameraFrm.h"
+#include "app/logic/BoatRescale.h"
 #include "app/scene/NetScene.h"
 #include "app/shell/ProgramValues.h"
 #include "app/view/ChartTerrain.h"
 #include "app/view/MainControls.h"
-#include "app/view/PositionInput.h"
+#include "app/logic/PositionInput.h"
 #include "app/view/SceneView.h"
 #include "controls/KVTTransBtn.h"
 
@@ -26,12 +27,14 @@ QCursor PictureCursor(const char* name, Qt::CursorShape fallback) {
 
 }  // namespace
 
-TCameraControl::TCameraControl(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, QWidget& window)
+TCameraControl::TCameraControl(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, QWidget& window,
+                               TBoatRescale& rescale)
     : scene_(scene),
       view_(view),
       controls_(controls),
       terrain_(terrain),
       window_(window),
+      rescale_(rescale),
       leftCursor_(PictureCursor("CURSORLEFT", Qt::OpenHandCursor)),
       rightCursor_(PictureCursor("CURSORRIGHT", Qt::SizeVerCursor)) {}
 
@@ -82,7 +85,7 @@ void TCameraControl::ApplyCamera(int number) {
 void TCameraControl::AfterCameraChange() {
   const int option = Hooks.BoatMarkerOption ? Hooks.BoatMarkerOption() : 1;
   ShowBoatMarkers(scene_, option, view_.Viewer().camera() == scene_.AtBottomCamera);
-  BoatScalePending = true;
+  rescale_.Request();
   if (!window_.isMinimized()) view_.setFocus();
 }
 
@@ -172,7 +175,7 @@ void TCameraControl::GLSceneViewer1MouseMove(QMouseEvent* event) {
       camera->setSceneScale(lens.SceneScale);
       camera->setFocalLength(lens.FocalLength);
     }
-    BoatScalePending = true;
+    rescale_.Request();
   }
   last_ = at;
   if (buttons != Qt::NoButton && Hooks.PlaceNetDepthLabel) Hooks.PlaceNetDepthLabel();

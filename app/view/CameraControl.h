@@ -7,9 +7,9 @@
 // reference; all of it runs on the main thread. What belongs to parts of the chart that other
 // classes own (net, bearing tool, plotter, frame loop) goes through the hooks, which may be empty.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "app/scene/MainScene.h"
-#include "app/view/MouseNavigation.h"
+#include "app/logic/MouseNavigation.h"
 
 #include <QCursor>
 #include <QPoint>
@@ -22,6 +22,7 @@ class QWidget;
 
 namespace velmara {
 
+class TBoatRescale;
 class TChartTerrain;
 class TSceneView;
 struct TMainControls;
@@ -45,7 +46,9 @@ struct TCameraHooks {
 
 class TCameraControl {
 public:
-  TCameraControl(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, QWidget& window);
+  // `rescale` is asked for a boat rescale whenever the view changes (a camera chosen or reset, a zoom).
+  TCameraControl(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, QWidget& window,
+                 TBoatRescale& rescale);
 
   TCameraHooks Hooks;
 
@@ -72,8 +75,6 @@ public:
   void MapUpdate(double latitude, double longitude, double heading);
 
   float BoatScaleFactor() const;
-  // Set when the boat scale should follow the sky camera again; the frame loop clears it.
-  bool BoatScalePending = false;
   // The turn of the follow-boat camera that the frame loop adds from the keys.
   float FollowCameraTurn = 0.0f;
   // Height of a boat put on a picked position above the terrain there, in scene units.
@@ -93,6 +94,7 @@ private:
   const TMainControls& controls_;
   TChartTerrain& terrain_;
   QWidget& window_;
+  TBoatRescale& rescale_;
   QPointF last_;
   bool roam_ = false;
   QCursor leftCursor_;

@@ -4,7 +4,7 @@
 // map, palette range and strip, status texts). The loading thread only sets flags here; the frame
 // loop calls ProcessHeightChange on the main thread.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "app/scene/MainScene.h"
 #include "colour/DepthPalette.h"
 #include "colour/LandTexture.h"

@@ -4,6 +4,8 @@
 // operating scale, and then goes to the position as "Goto Location" does. Owned by the main
 // window; main thread only.
 
+#include "app/logic/DemoSceneTable.h"
+
 #include <QString>
 
 #include <array>
@@ -14,22 +16,6 @@ namespace velmara {
 class TChartTerrain;
 class TPositionEntry;
 struct TMainControls;
-
-struct TDemoScene {
-  const char* Button;
-  const char* Caption;
-  const char* Message;
-  double Latitude;
-  double Longitude;
-  int CellSize;            // metres per cell the raster was prepared for
-  const char* ContourInterval;
-  const char* Resolution;  // the text of the map resolution list
-  int MapResolution;       // the list index that gives CellSize at the scene's latitude
-  const char* RasterFile;  // in the program's data folder
-  bool Inshore;
-};
-
-const std::array<TDemoScene, 4>& DemoSceneTable();
 
 class TDemoScenes {
 public:

@@ -1,10 +1,10 @@
 #include "app/view/DepthUnits.h"
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "app/shell/ProgramValues.h"
 #include "app/view/MainControls.h"
 #include "app/view/ListText.h"
-#include "app/view/PositionInput.h"
+#include "app/logic/PositionInput.h"
 #include "app/view/SceneView.h"
 
 #include <QAction>

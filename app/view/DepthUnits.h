@@ -4,7 +4,7 @@
 // rounded, and the unit labels, legend hint and menu ticks follow. Owned by the main window; main
 // thread only. Parts of the chart that show depths elsewhere are told through the hooks.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 
 #include <functional>
 

@@ -1,7 +1,8 @@
 #include "app/view/FrameLoop.h"
 
+#include "app/logic/BoatRescale.h"
 #include "app/shell/ProgramValues.h"
-#include "app/view/FrameLoopLogic.h"
+#include "app/logic/FrameLoopLogic.h"
 #include "app/view/SceneView.h"
 #include "link/ShipDataX.h"
 #include "platform/MessagePort.h"
@@ -33,8 +34,9 @@ std::string Minutes(double minutes) {
 
 }  // namespace
 
-TFrameLoop::TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test)
-    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), test_(test), shipData_(std::make_unique<TShipData>()),
+TFrameLoop::TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test,
+                       TBoatRescale& rescale)
+    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), test_(test), rescale_(rescale), shipData_(std::make_unique<TShipData>()),
       latitude_(terrain.Latitude()), longitude_(terrain.Longitude()) {
   shipData_->HeightScale = terrain_.HeightScale();
 }
@@ -99,7 +101,8 @@ void TFrameLoop::Keys(double deltaTime, bool& update, bool& moved) {
     const TZoom zoom = view_.KeyDown(Qt::Key_Z) ? ZoomIn(now) : ZoomOut(now);
     camera->setSceneScale(zoom.sceneScale);
     camera->setFocalLength(zoom.focalLength);
-    moved = boatScalePending_ = true;
+    moved = true;
+    rescale_.Request();
   }
   const bool pageUp = view_.KeyDown(Qt::Key_PageUp), pageDown = view_.KeyDown(Qt::Key_PageDown);
   if (pageUp || pageDown) {
@@ -113,7 +116,8 @@ void TFrameLoop::Keys(double deltaTime, bool& update, bool& moved) {
       heightOffset_ = pageUp ? HeightOffsetPageUp(heightOffset_) : HeightOffsetPageDown(heightOffset_);
       update = true;
     }
-    moved = boatScalePending_ = true;
+    moved = true;
+    rescale_.Request();
   }
   const std::pair<int, TArrow> arrows[] = {
       {Qt::Key_Up, TArrow::Up}, {Qt::Key_Down, TArrow::Down}, {Qt::Key_Left, TArrow::Left}, {Qt::Key_Right, TArrow::Right}};

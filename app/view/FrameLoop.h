@@ -5,10 +5,10 @@
 // parts built elsewhere (net update, plotter cursor, bearing tool) go through the hooks, which do
 // nothing until those parts set them.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "app/scene/MainScene.h"
 #include "app/view/ChartTerrain.h"
-#include "app/view/GraphicsTest.h"
+#include "app/logic/GraphicsTest.h"
 #include "app/view/MainControls.h"
 
 #include <functional>
@@ -16,6 +16,7 @@
 
 namespace velmara {
 
+class TBoatRescale;
 class TSceneView;
 class TShipData;
 
@@ -33,7 +34,9 @@ struct TFrameLoopHooks {
 class TFrameLoop {
 public:
   // The operating scale is the terrain's and the depth unit the program's, both as they are now.
-  TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test);
+  // `rescale` is asked for a boat rescale when the keys zoom or page the view.
+  TFrameLoop(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TGraphicsTest& test,
+             TBoatRescale& rescale);
   ~TFrameLoop();
 
   TFrameLoopHooks Hooks;
@@ -54,8 +57,6 @@ public:
   double Longitude() const { return longitude_; }
   double BoatHeading() const { return boatHeading_; }
   double CameraHeading() const { return cameraHeading_; }
-  bool BoatScalePending() const { return boatScalePending_; }
-  void ClearBoatScalePending() { boatScalePending_ = false; }
   TShipData& ShipData() { return *shipData_; }
 
 private:
@@ -76,13 +77,13 @@ private:
   const TMainControls& controls_;
   TChartTerrain& terrain_;
   TGraphicsTest& test_;
+  TBoatRescale& rescale_;
   std::unique_ptr<TShipData> shipData_;
   int pauses_ = 0;
   double accumulator_ = 0.0;
   bool newPosition_ = false;
   bool recentre_ = true;
   bool followAtLastClick_ = false;
-  bool boatScalePending_ = false;
   double boatHeading_ = 0.0;
   double cameraHeading_ = 0.0;
   double shownBoatHeading_ = -1.0;

@@ -1,9 +1,9 @@
 #include "app/view/PaletteToolbar.h"
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "app/settings/ProfileStore.h"
 #include "app/view/DepthUnits.h"
-#include "app/view/PositionInput.h"
+#include "app/logic/PositionInput.h"
 #include "colour/PaletteRange.h"
 #include "colour/SeabedTexture.h"
 #include "controls/KVTTransBtn.h"

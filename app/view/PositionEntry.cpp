@@ -1,6 +1,6 @@
 #include "app/view/PositionEntry.h"
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "app/scene/MainScene.h"
 #include "app/view/CameraControl.h"
 #include "app/view/ChartTerrain.h"

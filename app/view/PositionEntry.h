@@ -6,8 +6,8 @@
 // Owned by the main window, given what it needs by reference; main thread only. Work of parts the
 // chart does not have here (tracks, marks, legend, plotter, frame loop) goes through the hooks.
 
-#include "app/base/Geodesy.h"
-#include "app/view/PositionInput.h"
+#include "base/Geodesy.h"
+#include "app/logic/PositionInput.h"
 
 #include <QObject>
 #include <QString>

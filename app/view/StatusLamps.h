@@ -3,8 +3,8 @@
 // database server run, what the incoming data's status word says, the tide line, "Record Data"
 // and the colours of the two check boxes.
 
-#include "app/base/Geodesy.h"
-#include "app/view/IncomingStatus.h"
+#include "base/Geodesy.h"
+#include "app/logic/IncomingStatus.h"
 #include "app/view/MainControls.h"
 
 #include <QString>

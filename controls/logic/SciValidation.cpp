@@ -1,6 +1,6 @@
 #include "controls/logic/SciValidation.h"
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <charconv>

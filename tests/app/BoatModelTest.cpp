@@ -72,10 +72,10 @@ TEST_F(BoatModelTest, MissingModelChangesNothingAndScalingReturnsToTheModelScale
   EXPECT_TRUE(state_.CurrentBoatModel.empty());
 
   ASSERT_TRUE(LoadBoatModel(scene_, state_, folder_ / "none.obj", Model()).loaded) << "the fallback model";
-  ApplyBoatScale(scene_, state_, 0, 1.0f);
-  ApplyBoatScale(scene_, state_, 0, 1.0f);
+  ApplyBoatScale(scene_, state_, TBoatScaleMode::Larger, 1.0f);
+  ApplyBoatScale(scene_, state_, TBoatScaleMode::Larger, 1.0f);
   EXPECT_NEAR(scene_.BoatForm->scale().x, 0.3f * 2.25f, 1e-5f);
-  ApplyBoatScale(scene_, state_, 2, 2.0f);
+  ApplyBoatScale(scene_, state_, TBoatScaleMode::Reset, 2.0f);
   EXPECT_NEAR(scene_.BoatForm->scale().x, 0.6f, 1e-5f) << "model scale times the boat scale factor";
 }
 

@@ -3,7 +3,7 @@
 
 #include "app/scene/CameraTables.h"
 #include "app/scene/MainScene.h"
-#include "app/view/MouseNavigation.h"
+#include "app/logic/MouseNavigation.h"
 #include "scene/objects/Dummy.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The frame loop's movement, zoom, paging, heading and depth-text rules.
 
-#include "app/view/FrameLoopLogic.h"
+#include "app/logic/FrameLoopLogic.h"
 
 #include <gtest/gtest.h>
 

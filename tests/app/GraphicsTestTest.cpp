@@ -1,6 +1,6 @@
 // The graphics test's rules: the fade, the per-second averaging and the verdict bands.
 
-#include "app/view/GraphicsTest.h"
+#include "app/logic/GraphicsTest.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // settings and the packing of control names into window messages.
 
 #include "app/view/ControlCommands.h"
-#include "app/view/DemoScenes.h"
-#include "app/view/PositionInput.h"
+#include "app/logic/DemoSceneTable.h"
+#include "app/logic/PositionInput.h"
 #include "terrain/MapResolution.h"
 
 #include <gtest/gtest.h>

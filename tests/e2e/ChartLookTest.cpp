@@ -90,8 +90,7 @@ protected:
   static void SetUpTestSuite() {
     QDir().mkpath("e2e-screenshots");
     program_ = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
+    QProcessEnvironment environment = velmara::test::ProgramEnvironment();
     program_->setProcessEnvironment(environment);
     program_->setProcessChannelMode(QProcess::ForwardedChannels);
     program_->start(QDir::current().absoluteFilePath("velmara"), {});

@@ -53,8 +53,7 @@ TEST(DemoScenes, EachSceneLoadsAndGotoLocationChecksItsPosition) {
   QFile::remove("velmara.errlog");
   QDir().mkpath("e2e-screenshots");
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
+  QProcessEnvironment environment = velmara::test::ProgramEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
   program.setProcessEnvironment(environment);
   program.setProcessChannelMode(QProcess::ForwardedChannels);

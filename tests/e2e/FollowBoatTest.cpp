@@ -29,8 +29,7 @@ TEST(FollowBoat, TheChartFollowsTheSimulatedVesselAndTheLampsItsStatus) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under Xvfb";
   QFile::remove("velmara.errlog");
   QDir().mkpath("e2e-screenshots");
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
+  QProcessEnvironment environment = velmara::test::ProgramEnvironment();
   // Shared memory of our own, so that no other simulator or chart meets this one.
   environment.insert("VELMARA_SHM_PREFIX", QString("e2e-follow-%1-").arg(QCoreApplication::applicationPid()));
 

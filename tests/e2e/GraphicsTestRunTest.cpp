@@ -38,8 +38,7 @@ TEST(GraphicsTestRun, MeasuresShowsTheVerdictRepeatsAndEnds) {
   QFile::remove("velmara.errlog");
   QDir().mkpath("e2e-screenshots");
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
+  QProcessEnvironment environment = velmara::test::ProgramEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("VELMARA_SHM_PREFIX", QString("e2e-graphics-%1-").arg(QCoreApplication::applicationPid()));
   // The logging program runs beside the chart, as on board.

@@ -9,10 +9,18 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QThread>
 
 #include <iterator>
 
 namespace velmara::test {
+
+QProcessEnvironment ProgramEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
+  environment.insert("VELMARA_WINDOW_PORT", "1");
+  return environment;
+}
 
 bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
   QElapsedTimer clock;
@@ -20,6 +28,8 @@ bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
   while (!ready()) {
     if (clock.elapsed() > milliseconds) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 100);
+    // Polled, not spun: the program under test (a frame-rate test above all) needs the cores.
+    QThread::msleep(10);
   }
   return true;
 }
@@ -51,9 +61,9 @@ bool HoldKeys(std::initializer_list<int> keys, int milliseconds) {
 
 namespace {
 
-// The program's error log in the working folder: where it writes its state lines.
+// The program's port log in the working folder: where it writes its state lines.
 QString LogText() {
-  QFile log("velmara.errlog");
+  QFile log("velmara.portlog");
   return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 

@@ -1,15 +1,22 @@
 #pragma once
 // What the end-to-end tests share to drive the running program from outside: waiting while
 // handling events, the screen, pressing the main window's controls and keys through its port, and
-// reading the state it reports.
+// reading the state it reports. The port answers only a program started with it switched on: the
+// e2e tests run with VELMARA_WINDOW_PORT=1 in their environment, which the programs they start
+// inherit (ProgramEnvironment() makes sure of it).
 
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
 
 namespace velmara::test {
+
+// The environment to start the program in: this one, with message boxes going to the error log
+// and the window port switched on.
+QProcessEnvironment ProgramEnvironment();
 
 // Handles events until `ready` or `milliseconds` have passed; whether it became ready.
 bool WaitFor(const std::function<bool()>& ready, int milliseconds);

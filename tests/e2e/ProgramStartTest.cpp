@@ -27,8 +27,7 @@ class Program : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under Xvfb";
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert("VELMARA_NO_MESSAGE_BOXES", "1");
+    environment_ = velmara::test::ProgramEnvironment();
     environment_.insert("QT_QPA_PLATFORM", "xcb");
     QDir().mkpath("e2e-screenshots");
   }

@@ -1,6 +1,7 @@
 cmake_policy(SET CMP0057 NEW)
 # Checks that every project include in a subsystem folder names its own folder or one the folder's
-# target links (the map in layers.txt), and that the Qt-free layers include no Qt header.
+# target links (the map in layers.txt), that nothing outside app/ includes the program's code, and
+# that the Qt-free layers include no Qt header.
 # Usage: cmake -DSOURCE_DIR=... -DLAYER_MAP=.../layers.txt -P CheckLayers.cmake
 
 file(STRINGS ${LAYER_MAP} lines)
@@ -13,9 +14,9 @@ foreach(line IN LISTS lines)
   list(APPEND folders ${folder})
   set(ALLOWED_${folder} ${allowed})
 endforeach()
-# Longest folders first, so that app/base wins over app.
+# Longest folders first, so that app/logic wins over app.
 list(SORT folders COMPARE NATURAL ORDER DESCENDING)
-set(qt_free curvix scene app/base app/settings controls/logic controls/hud)
+set(qt_free curvix scene base app/logic app/scene app/settings controls/logic controls/hud)
 
 function(layer_of path out)
   foreach(folder IN LISTS folders)
@@ -47,6 +48,8 @@ foreach(source IN LISTS sources)
       layer_of("${target_path}" used)
       if(target_path MATCHES "^(tests|tools|bench)/")
         list(APPEND errors "${source}: includes test or tool code ${target_path}")
+      elseif(target_path MATCHES "^app/" AND NOT owner MATCHES "^app(/|$)")
+        list(APPEND errors "${source}: ${owner} lies below the program and may not include ${target_path}")
       elseif(used AND NOT used STREQUAL owner AND NOT used IN_LIST ALLOWED_${owner})
         list(APPEND errors "${source}: ${owner} does not link ${used} (${target_path})")
       endif()

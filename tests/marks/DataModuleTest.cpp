@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "tests/marks/DataModuleFixture.h"
 
 namespace velmara::test {

@@ -1,5 +1,5 @@
 // The rows of the marks-and-lines list: which rows, in which order, with which texts.
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "tests/marks/DataModuleFixture.h"
 
 namespace velmara::test {

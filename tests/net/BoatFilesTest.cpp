@@ -137,19 +137,19 @@ TEST(BoatPlacement, BuiltInRowsGoByTheLowerCaseFileName) {
 TEST(BoatScale, UpUpAndResetReturnToTheModelScale) {
   const glm::vec3 model(0.3f, 0.3f, 0.3f);
   TBoatScale scale{model, model};
-  scale = ScaleBoat(0, scale.base, model, 1.0f);
+  scale = ScaleBoat(TBoatScaleMode::Larger, scale.base, model, 1.0f);
   EXPECT_FLOAT_EQ(scale.base.x, 0.45f);
-  scale = ScaleBoat(0, scale.base, model, 2.0f);
+  scale = ScaleBoat(TBoatScaleMode::Larger, scale.base, model, 2.0f);
   EXPECT_FLOAT_EQ(scale.base.y, 0.675f);
   EXPECT_FLOAT_EQ(scale.form.z, 1.35f);
-  scale = ScaleBoat(2, scale.base, model, 3.0f);
+  scale = ScaleBoat(TBoatScaleMode::Reset, scale.base, model, 3.0f);
   EXPECT_EQ(scale.base, model);
   EXPECT_FLOAT_EQ(scale.form.x, 0.9f);
-  scale = ScaleBoat(1, glm::vec3(0.45f, 0.3f, 0.15f), model, 1.0f);
+  scale = ScaleBoat(TBoatScaleMode::Smaller, glm::vec3(0.45f, 0.3f, 0.15f), model, 1.0f);
   EXPECT_FLOAT_EQ(scale.base.x, 0.3f);
   EXPECT_FLOAT_EQ(scale.base.z, 0.1f);
-  // Any other mode only applies the boat scale factor again.
-  scale = ScaleBoat(7, glm::vec3(0.5f), model, 2.0f);
+  // Reapply only applies the boat scale factor again.
+  scale = ScaleBoat(TBoatScaleMode::Reapply, glm::vec3(0.5f), model, 2.0f);
   EXPECT_EQ(scale.base, glm::vec3(0.5f));
   EXPECT_EQ(scale.form, glm::vec3(1.0f));
 }

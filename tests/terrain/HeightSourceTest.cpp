@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "tests/terrain/TerrainFixtures.h"
 
 namespace velmara {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace velmara::nautrec {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "app/base/Geodesy.h"
-#include "app/base/NumberFormat.h"
+#include "base/Geodesy.h"
+#include "base/NumberFormat.h"
 #include "link/ShipDataX.h"
 #include "tools/nautrec/NautrecBlocks.h"
 #include "tools/nautrec/NmeaReplay.h"

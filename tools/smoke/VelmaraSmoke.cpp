@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 #include "platform/ProgramDir.h"
 #include "scene/GlInfo.h"
 #include "tests/support/EglContext.h"

@@ -1,9 +1,9 @@
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace velmara {
 namespace {

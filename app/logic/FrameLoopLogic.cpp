@@ -1,4 +1,4 @@
-#include "app/view/FrameLoopLogic.h"
+#include "app/logic/FrameLoopLogic.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/view/IncomingStatus.h"
+#include "app/logic/IncomingStatus.h"
 
 namespace velmara {
 

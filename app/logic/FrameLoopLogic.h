@@ -3,7 +3,7 @@
 // limits, where the arrow keys move the sky anchor or the boat, the heading read-outs and the
 // model-depth texts. Plain functions of plain values, tested directly.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 
 #include <glm/glm.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 
 #include <gtest/gtest.h>
 

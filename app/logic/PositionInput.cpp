@@ -1,6 +1,6 @@
-#include "app/view/PositionInput.h"
+#include "app/logic/PositionInput.h"
 
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <cmath>
 

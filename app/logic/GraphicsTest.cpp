@@ -1,4 +1,4 @@
-#include "app/view/GraphicsTest.h"
+#include "app/logic/GraphicsTest.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/view/MouseNavigation.h"
+#include "app/logic/MouseNavigation.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "app/base/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // range, the decimal-degree text of a right click, unit conversions of displayed integers, and the
 // texts of the mouse read-out. Pure functions; the Qt handlers use them.
 
-#include "app/base/Geodesy.h"
+#include "base/Geodesy.h"
 
 #include <optional>
 #include <string>

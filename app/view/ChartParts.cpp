@@ -1,0 +1,238 @@
+#include "app/view/ChartParts.h"
+
+#include "app/settings/StartupDefaults.h"
+#include "app/shell/ErrorLog.h"
+#include "app/shell/ProgramValues.h"
+#include "app/view/SceneView.h"
+#include "app/view/UserMessages.h"
+#include "controls/KVTTransBtn.h"
+#include "platform/ProgramDir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMainWindow>
+
+#include <algorithm>
+
+namespace velmara {
+namespace {
+
+// While the terrain waits for its loader, the window keeps answering.
+void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
+
+}  // namespace
+
+TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
+  StartTerrain();
+  BuildPalette();
+  BuildScene();
+  BuildLookAndCommands();
+  BuildNavigation();
+}
+
+TChartParts::~TChartParts() {
+  Stop();
+  // The view outlives the parts: nothing it calls may lead into them.
+  TSceneView& view = window_.view;
+  view.OnMouseDown = nullptr;
+  view.OnMouseMove = nullptr;
+  view.OnMouseUp = nullptr;
+}
+
+void TChartParts::StartTerrain() {
+  const TProgramValues& program = Program();
+  Terrain = std::make_unique<TChartTerrain>(window_.scene, Pump);
+  Terrain->OnError = [](const std::string& message) { TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(message, "terrain"); };
+  const TStartupDefaults defaults = StartupDefaults(program.InshoreMode);
+  TChartTerrainSettings settings;
+  settings.Latitude = defaults.latitude;
+  settings.Longitude = defaults.longitude;
+  settings.MapResolution = defaults.mapResolutionIndex;
+  settings.RasterFile = ProgramFile("data/myIS2nmRaster.dat");
+  settings.PaletteFile = ProgramFile("data/pal0.cpt");
+  settings.TextureFolder = ProgramFile("data/textures");
+  settings.Inshore = program.InshoreMode;
+  settings.TextureUnits = program.TextureUnitCount;
+  Terrain->StartUp(settings);
+  PlaceBoatAtStart();
+}
+
+void TChartParts::BuildPalette() {
+  TPaletteToolbarContext palette;
+  palette.Palettes = ProgramPaletteFolders();
+  palette.ProfileFolder = UserDir() / "data";
+  palette.Unit = [] { return Program().DepthUnit; };
+  TPaletteToolbarHooks hooks;
+  hooks.ShowMessage = [this](const std::string& text) { window_.messages.Show(text); };
+  hooks.FocusView = [this] { window_.view.setFocus(); };
+  hooks.PanelDark = [this] { return Look ? Look->PanelDark() : true; };
+  hooks.Pause = [this](bool on) {
+    if (Frames) Frames->Pause(on);
+  };
+  hooks.TerrainChanged = [this] {
+    if (Frames) Frames->TerrainChanged();
+  };
+  hooks.ApplyLook = [this](bool night, int shadingIndex) { ApplyProfileLook(night, shadingIndex); };
+  Palette = std::make_unique<TPaletteToolbar>(window_.controls, *Terrain, window_.scene, palette, hooks);
+}
+
+void TChartParts::BuildScene() {
+  TMainScene& scene = window_.scene;
+  // The net is built once with the set-up's start values and hidden until one is set.
+  BuildNetModel(scene, Net, Program().ProgramDir, 0, 0, 0, Terrain->CellSize(), 1.0);
+  Net.NetVisible = true;
+  ShowNet(scene, Net, false);
+  scene.NetCube->setPosition(scene.BoatCube->position() - glm::vec3(0.0f, 0.0f, 20.0f));
+  Boat = std::make_unique<TBoatControls>(scene, window_.view, window_.window, Rescale, window_.messages);
+  ShowBoatMarkers(scene, 1, false);
+  Frames = std::make_unique<TFrameLoop>(scene, window_.view, window_.controls, *Terrain, window_.test, Rescale);
+}
+
+void TChartParts::BuildLookAndCommands() {
+  TMainScene& scene = window_.scene;
+  const TMainControls& controls = window_.controls;
+  const TStartupDefaults defaults = StartupDefaults(Program().InshoreMode);
+  Look = std::make_unique<TTerrainLook>(scene, *Terrain, controls, window_.lightImages, window_.darkImages);
+  Look->BoatHeading = [this] { return Frames->BoatHeading(); };
+  // The sun and moon buttons load the palette again and apply it; the status texts take the scheme.
+  Look->OnDayNightChanged = [this] {
+    Palette->cbxPaletteClick();
+    ColourStatusTexts();
+  };
+  Frames->Hooks.HeadingChanged = [this](double heading) {
+    if (Look->Light.HeadingLight) Look->SetLightDirection(heading, true);
+  };
+  TerrainCommands = std::make_unique<TTerrainCommands>(scene, window_.view, controls, *Terrain);
+  TerrainCommands->FillMapResolutions(defaults.mapResolutionIndex);
+  TerrainCommands->CurrentPosition = [this](double& lat, double& lon) {
+    lat = Frames->Latitude();
+    lon = Frames->Longitude();
+  };
+  TerrainCommands->SetBusy = [this](bool busy) { Frames->Pause(busy); };
+  TerrainCommands->GotoLocation = [this](double lat, double lon) {
+    Position->WritePosition({lat, lon});
+    return Position->btnAcceptPosClick();
+  };
+  StatusLamps = std::make_unique<TStatusLamps>(controls, Frames->ShipData(), *scene.hudDisplayInfo);
+  StatusLamps->PanelDark = [this] { return Look->PanelDark(); };
+  Frames->Hooks.HeightsChanged = [this] { ColourStatusTexts(); };
+  Frames->Hooks.IncomingStatus = [this](std::uint16_t status) {
+    StatusLamps->ShowIncomingStatus(status);
+    StatusLamps->ColourCheckBoxes();
+  };
+  if (auto* follow = controls.Get<QCheckBox>("chkFollow"))
+    QObject::connect(follow, &QCheckBox::clicked, &links_, [this] { StatusLamps->ColourCheckBoxes(); });
+  tmrOneSec_.setInterval(1000);
+  QObject::connect(&tmrOneSec_, &QTimer::timeout, &links_, [this] { tmrOneSecTimer(); });
+  Capture = std::make_unique<TScreenCapture>(window_.view, controls, window_.window, window_.messages);
+  // The stored light angle less 180, so that the light angle is the stored one.
+  Look->Light.HeadingLight = defaults.headingLighting;
+  Look->SetLightAngle(defaults.lightAngle - 180);
+  Look->SetContrast(false);
+  // The start-up profile was applied before the look existed: its colours and shading now.
+  ApplyProfileLook(!Palette->AppliedProfile().dayColours, Palette->AppliedProfile().shadingIndex);
+  if (QAction* light = controls.Action("mnuLightDirection")) {
+    light->setEnabled(true);
+    QObject::connect(light, &QAction::triggered, &links_, [this] { Look->ShowLightDialog(&window_.window); });
+  }
+  if (auto* follow = controls.Get<QCheckBox>("chkFollow")) {
+    follow->setEnabled(true);
+    QObject::connect(follow, &QCheckBox::clicked, &links_, [this] { Frames->FollowBoatClicked(); });
+  }
+}
+
+void TChartParts::BuildNavigation() {
+  TMainScene& scene = window_.scene;
+  TSceneView& view = window_.view;
+  const TMainControls& controls = window_.controls;
+  Cameras = std::make_unique<TCameraControl>(scene, view, controls, *Terrain, window_.window, Rescale);
+  Cameras->Hooks.NetShown = [this] { return window_.scene.NetCube->visible(); };
+  Cameras->RegisterDefaults();
+  Position = std::make_unique<TPositionEntry>(scene, view, controls, *Terrain, *Cameras, window_.window);
+  Position->ShowMessage = [this](const QString& text) { window_.messages.Show(text); };
+  // After a move the next load takes the automatic range; the frame loop refreshes its read-outs.
+  Position->Hooks.RequestLegendUpdate = [this] { Palette->LocationChanged(); };
+  Position->Hooks.UpdatePass = [this] { Frames->RequestUpdate(); };
+  Position->Hooks.FollowBoatClick = [this] { Frames->FollowBoatClicked(); };
+  Units = std::make_unique<TDepthUnits>(controls, view);
+  // The palette range, the legend and the read-outs follow the unit.
+  Units->Hooks.DepthPaletteActive = [this] { return Palette->Kind() == TPaletteKind::pkDepth; };
+  Units->Hooks.ApplyPaletteRange = [this] { Palette->minDepthChange(); };
+  Units->Hooks.ConvertStoredDepthRange = [this](TDepthUnit from, TDepthUnit to) { Palette->ConvertDepthRange(from, to); };
+  Units->Hooks.RequestRecentre = [this] { Frames->RequestUpdate(); };
+  Units->Hooks.RefreshTideLine = [this] { StatusLamps->CheckLamps(); };
+  Demos = std::make_unique<TDemoScenes>(controls, *Terrain, *Position);
+  Demos->ShowMessage = [this](const QString& text) { window_.messages.Show(text); };
+  Demos->DataDir = ProgramFile("data");
+  auto onClick = [this](const char* name, auto handler) {
+    if (auto* button = window_.controls.Get<TKVTTransparentButton>(name)) {
+      button->setEnabled(true);
+      QObject::connect(button, &TKVTTransparentButton::OnClick, &links_, handler);
+    }
+  };
+  auto onAction = [this](const char* name, auto handler) {
+    if (QAction* action = window_.controls.Action(name)) {
+      action->setEnabled(true);
+      QObject::connect(action, &QAction::triggered, &links_, handler);
+    }
+  };
+  onClick("btnCameras", [this] { Cameras->btnCamerasClick(); });
+  onAction("mnuCameraSelector", [this] { Cameras->btnCamerasClick(); });
+  onAction("actResetCam", [this] { Cameras->actResetCamExecute(); });
+  onClick("btnNorth", [this] { Cameras->btnNorthClick(); });
+  onAction("RoamCamera1", [this] { Cameras->RoamCamera1Click(); });
+  // The view's mouse goes to the boat's menu first, then to navigation.
+  view.OnMouseDown = [this](QMouseEvent* event) {
+    Boat->MouseDown(*event);
+    Cameras->GLSceneViewer1MouseDown(event);
+  };
+  view.OnMouseMove = [this](QMouseEvent* event) { Cameras->GLSceneViewer1MouseMove(event); };
+  view.OnMouseUp = [this](QMouseEvent* event) { Cameras->GLSceneViewer1MouseUp(event); };
+}
+
+void TChartParts::ApplyProfileLook(bool night, int shadingIndex) {
+  if (!Look) return;
+  // Also when the colours stay: the panel scheme is applied with them. The profile re-colours
+  // the terrain itself (not while starting up).
+  Look->SetDayNight(night);
+  Look->ApplyShading(std::clamp(shadingIndex, 0, 4));
+  if (TerrainCommands && StatusLamps) ColourStatusTexts();
+}
+
+void TChartParts::ColourStatusTexts() {
+  const QAction* roughSeas = window_.controls.Action("mnuRoughSeas");
+  TerrainCommands->StatusTexts(Look->PanelDark(), roughSeas && roughSeas->isChecked());
+  StatusLamps->ColourCheckBoxes();
+}
+
+void TChartParts::PlaceBoatAtStart() {
+  TMainScene& scene = window_.scene;
+  const TGridPoint start = Terrain->StartPoint();
+  const glm::vec3 scale = scene.TerrainRenderer1->scale();
+  const glm::vec3 boat(static_cast<float>(-start.x) * scale.x, 0.0f, static_cast<float>(start.y) * scale.y);
+  scene.BoatCube->setPosition(boat);
+  scene.SkyCube->setPosition(boat);
+  scene.SeaPlane->setPosition({boat.x, 0.0f, boat.z});
+}
+
+void TChartParts::Shown() {
+  tmrOneSec_.start();
+  StatusLamps->CheckLamps();
+  StatusLamps->ColourCheckBoxes();
+}
+
+void TChartParts::Stop() {
+  tmrOneSec_.stop();
+  Capture->Stop();
+}
+
+void TChartParts::tmrOneSecTimer() {
+  if (Terrain->Source().State() != 2) return;
+  Boat->RescaleIfAsked();
+  // The lamps follow the programs they watch every few seconds.
+  if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
+  seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;
+}
+
+}  // namespace velmara

@@ -1,0 +1,24 @@
+#pragma once
+// Messages to the user in a box over the main window. Tests and unattended runs
+// (VELMARA_NO_MESSAGE_BOXES set) find them in the error log instead of a box nobody closes.
+
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+namespace velmara {
+
+class TUserMessages {
+public:
+  explicit TUserMessages(QWidget& window) : window_(window) {}
+
+  void Show(const QString& text) const;
+  void Show(const std::string& text) const { Show(QString::fromStdString(text)); }
+
+private:
+  QWidget& window_;
+};
+
+}  // namespace velmara

@@ -1,0 +1,57 @@
+#pragma once
+// The main window's message port ("TView3Dfrm"). Two messages are the program's own and always
+// answered: reload the boat (the boat editor sends it) and close. The others drive the window from
+// outside, for tests and automation (see ControlCommands.h): press a control, hold a key in the 3D
+// view, write a position, report the state. They are answered only when the program was started
+// with the port switched on (VELMARA_WINDOW_PORT=1 or --window-port, see StartOptions.h); otherwise
+// they are refused and nothing happens. State lines go to a log of their own beside the program,
+// velmara.portlog, never into the user's error log.
+
+#include "platform/MessagePort.h"
+
+#include <cstdint>
+#include <filesystem>
+
+class QMainWindow;
+
+namespace velmara {
+
+class TChartParts;
+class TMainScene;
+class TSceneView;
+struct TMainControls;
+
+class TWindowPort {
+public:
+  static constexpr const char* Name = "TView3Dfrm";
+  static constexpr std::uint32_t ReloadBoatMessage = 1024 + 80;  // WM_USER + 80
+  static constexpr std::uint32_t CloseMessage = 0x0010;          // WM_CLOSE
+
+  // `parts` is null when the chart could not be set up. `automation`: the commands from outside
+  // are answered.
+  TWindowPort(QMainWindow& window, TSceneView& view, const TMainControls& controls, TMainScene& scene, TChartParts* parts, bool automation);
+
+  // The log of the port's state lines for a program in `programDir`.
+  static std::filesystem::path LogFor(const std::filesystem::path& programDir) { return programDir / "velmara.portlog"; }
+
+  bool Automation() const { return automation_; }
+  void Handle(const platform::TWindowMessage& message);
+
+private:
+  // A control or menu item pressed through the port.
+  void Press(std::int64_t nameHash, int item);
+  // A key pressed or released in the 3D view.
+  void KeyInView(int key, bool down);
+  // One "state" line into the port's log.
+  void ReportState();
+
+  QMainWindow& window_;
+  TSceneView& view_;
+  const TMainControls& controls_;
+  TMainScene& scene_;
+  TChartParts* parts_;
+  const bool automation_;
+  platform::MessagePort port_;
+};
+
+}  // namespace velmara
