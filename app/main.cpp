@@ -8,6 +8,7 @@
 #include "app/shell/SingleInstance.h"
 #include "app/shell/StartOptions.h"
 #include "app/shell/VelmaraApplication.h"
+#include "app/view/SceneView.h"
 #include "platform/MessagePort.h"
 #include "terrain/ProgressFrm.h"
 
@@ -33,6 +34,7 @@ void UseCoreProfile() {
 
 int Run(int argc, char** argv) {
   using namespace velmara;
+  TSceneView::PrepareProcess();
   const TStartOptions options = ParseStartOptions(argc, argv, std::getenv("VELMARA_WINDOW_PORT"));
   UseCoreProfile();
   TVelmaraApplication application(argc, argv);

@@ -1,12 +1,18 @@
 #pragma once
-// The chart's 3D view (`GLSceneViewer1`): a Qt OpenGL widget that draws the scene through the
-// viewer, once per frame the screen shows, and ticks the frame driver between frames. It keeps
-// the set of keys held down for the frame loop to poll, and hands mouse events on.
+// The chart's 3D view (`GLSceneViewer1`): a widget that draws the scene through the viewer, once
+// per frame the screen shows, and ticks the frame driver between frames. It keeps the set of keys
+// held down for the frame loop to poll, and hands mouse events on.
+//
+// The frames are drawn by an OpenGL window of their own inside the widget, straight into what the
+// X server shows: a Qt OpenGL widget would draw into a framebuffer object that Qt then composes
+// with the whole main window on every frame, which on a software renderer costs as much again as
+// the scene. The GL window never takes the keyboard: keys go to this widget as to any other, and
+// the window's mouse events arrive here as this widget's own.
 
 #include "scene/FrameDriver.h"
 #include "scene/Viewer.h"
 
-#include <QOpenGLWidget>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -14,10 +20,18 @@
 
 namespace velmara {
 
-class TSceneView : public QOpenGLWidget {
+class TSceneSurface;
+
+class TSceneView : public QWidget {
 public:
   TSceneView(scene::Scene& scene, QWidget* parent);
   ~TSceneView() override;
+
+  // Settings of the process the view's frames depend on; main calls it before the application
+  // object exists. The heap keeps what a frame frees for the next frame instead of handing it
+  // back to the system (and faulting it in again) every frame, and a window asks for its next
+  // frame without Qt's idle pause.
+  static void PrepareProcess();
 
   scene::Viewer& Viewer() { return *viewer_; }
   scene::FrameDriver& Cadencer() { return cadencer_; }
@@ -33,6 +47,8 @@ public:
   void Release();
   // Draws continuously while true.
   void SetRunning(bool running);
+  // Asks for a frame (the view draws continuously while running; this one is for a paused view).
+  void RequestFrame();
 
   std::function<void(QMouseEvent*)> OnMouseDown, OnMouseMove, OnMouseUp;
   std::function<void(QWheelEvent*)> OnMouseWheel;
@@ -40,8 +56,7 @@ public:
   std::function<void()> OnFrameRendered;
 
 protected:
-  void initializeGL() override;
-  void paintGL() override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -51,8 +66,13 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
 
 private:
+  friend class TSceneSurface;
+  void Paint();
+  void FrameSwapped();
+
   std::unique_ptr<scene::Viewer> viewer_;
   scene::FrameDriver cadencer_;
+  TSceneSurface* surface_ = nullptr;  // owned by its container, a child of this widget
   std::set<int> keys_;
   bool running_ = true;
   bool released_ = false;

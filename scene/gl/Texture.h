@@ -1,5 +1,5 @@
 #pragma once
-// A GL 2D texture holding RGBA8 texels. How it is sampled lives in a Sampler, not here.
+// A GL 2D texture holding RGBA8 texels, or single float values. How it is sampled lives in a Sampler, not here.
 
 #include "scene/gl/GlName.h"
 #include "scene/gl/GlState.h"
@@ -25,6 +25,8 @@ public:
 
   // rgba holds width × height texels, the row of t = 0 first. Builds the mipmap chain when asked.
   void setImage(GlState& state, int width, int height, const void* rgba, bool mipmaps);
+  // values holds width × height floats, the row of t = 0 first; no mipmaps.
+  void setValues(GlState& state, int width, int height, const float* values);
   GLuint release() { return name_.release(); }
 
 private:

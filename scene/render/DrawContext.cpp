@@ -4,11 +4,27 @@
 
 namespace velmara::scene {
 
-bool DrawContext::useMaterial(const Material& material, const glm::mat4& model) {
-  const gl::ShaderProgram* program = binder_.bind(resolveMaterial(material), false, false, frame_);
+bool DrawContext::useMaterial(const Material& material, const glm::mat4& model) { return useMaterial(material, model, nullptr); }
+
+bool DrawContext::useMaterial(const Material& material, const glm::mat4& model, const SurfaceHeights& heights) {
+  return useMaterial(material, model, &heights);
+}
+
+bool DrawContext::useMaterial(const Material& material, const glm::mat4& model, const SurfaceHeights* heights) {
+  const gl::ShaderProgram* program = binder_.bind(resolveMaterial(material), false, false, frame_, heights != nullptr,
+                                                  heights && heights->contourInterval > 0.0f);
   if (!program) {
     ++stats_.failedDraws;
     return false;
+  }
+  if (heights) {
+    state_.bindTexture(MaterialBinder::kHeightMapUnit, GL_TEXTURE_2D, heights->texture);
+    state_.bindSampler(MaterialBinder::kHeightMapUnit,
+                       resources_.sampler(TextureFilter::Linear, TextureFilter::Linear, TextureWrap::Clamp).id());
+    program->set("u_heightMapping", heights->mapping);
+    program->set("u_contourInterval", heights->contourInterval);
+    program->set("u_contourLift", heights->contourLift);
+    program->set("u_waterLevel", heights->waterLevel);
   }
   state_.setDepthTest(true);
   const InstanceData instance = FrameBuilder::instanceFor(material, model);

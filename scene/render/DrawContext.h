@@ -17,6 +17,16 @@
 
 namespace velmara::scene {
 
+// A terrain's heights as a texture over its own frame: the material's colours are looked up by
+// the height per pixel, and the contour lines are cut from it.
+struct SurfaceHeights {
+  GLuint texture = 0;              // single-channel float, stored height units
+  glm::vec4 mapping{0, 0, 1, 1};   // texture coordinate = (x, y) · zw + xy in the terrain's frame
+  float contourInterval = 0.0f;    // stored height units between levels; 0 draws none (and costs nothing)
+  float contourLift = 0.1f;        // the levels lie at k × interval + lift
+  float waterLevel = 0.0f;         // no contour where the bed or the level lies above this
+};
+
 class DrawContext {
 public:
   DrawContext(gl::GlState& state, GpuResources& resources, MaterialBinder& binder, const FrameUniforms& frame,
@@ -30,6 +40,8 @@ public:
   // Binds program, textures and state for `material`, with `model` as the object-to-scene
   // matrix. False when the material's shader does not build; error() says why.
   bool useMaterial(const Material& material, const glm::mat4& model);
+  // The same, the surface's height per pixel read from `heights`.
+  bool useMaterial(const Material& material, const glm::mat4& model, const SurfaceHeights& heights);
   const std::string& error() const { return binder_.error(); }
 
   // Draws a CPU-side mesh (kept on the card while drawn) with the material in use.
@@ -38,6 +50,8 @@ public:
   void countDrawCall() { ++stats_.drawCalls; }
 
 private:
+  bool useMaterial(const Material& material, const glm::mat4& model, const SurfaceHeights* heights);
+
   gl::GlState& state_;
   GpuResources& resources_;
   MaterialBinder& binder_;

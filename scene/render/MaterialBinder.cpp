@@ -100,13 +100,26 @@ ResolvedMaterial resolveMaterial(const Material& material, std::optional<Polygon
 }
 
 const gl::ShaderProgram* MaterialBinder::bind(const ResolvedMaterial& material, bool instanced, bool billboard,
-                                              const FrameUniforms& frame) {
+                                              const FrameUniforms& frame, bool heightMap, bool contours) {
   MaterialShaderKey key;
+  key.heightMap = heightMap;
+  key.contours = heightMap && contours;
   key.instanced = instanced;
   key.billboard = billboard;
   key.alphaTest = material.alphaTest;
   key.units = material.unitCount;
   key.mode = material.mode;
+  std::array<glm::vec4, 4> constants{};
+  for (int unit = 0; unit < material.unitCount; ++unit) {
+    const MaterialTexture* texture = material.units[unit];
+    // A unit without a texture reads white.
+    const bool single = !texture || (texture->image->width() == 1 && texture->image->height() == 1 && texture->imageAlpha == ImageAlpha::Default);
+    if (!single) continue;
+    key.constantUnits |= 1u << unit;
+    const std::uint32_t rgba = texture ? texture->image->pixel(0, 0) : 0xFFFFFFFFu;
+    constants[unit] = glm::vec4(static_cast<float>(rgba >> 24), static_cast<float>((rgba >> 16) & 0xFFu),
+                                static_cast<float>((rgba >> 8) & 0xFFu), static_cast<float>(rgba & 0xFFu)) / 255.0f;
+  }
   if (material.combiner) key.combiner = material.combiner->glsl();
   ShaderCache::Entry& entry = shaders_.get(key);
   if (!entry.program) {
@@ -144,6 +157,7 @@ const gl::ShaderProgram* MaterialBinder::bind(const ResolvedMaterial& material, 
     program.set("u_planeT", std::span<const glm::vec4>(planeT));
     program.set("u_texTransform", std::span<const glm::vec4>(transform));
     program.set("u_envColour", std::span<const glm::vec4>(environment));
+    if (key.constantUnits != 0) program.set("u_texelConstant", std::span<const glm::vec4>(constants));
   }
 
   // An opaque surface is opaque in the picture too, whatever alpha its colours carry.

@@ -40,8 +40,11 @@ public:
       : state_(state), resources_(resources), shaders_(shaders) {}
 
   // Binds everything for drawing; nullptr when the shader does not build (error() says why).
+  // With `heightMap` the shader reads a height map from unit kHeightMapUnit (bound by the caller),
+  // and with `contours` it draws contour lines from it.
   const gl::ShaderProgram* bind(const ResolvedMaterial& material, bool instanced, bool billboard,
-                                const FrameUniforms& frame);
+                                const FrameUniforms& frame, bool heightMap = false, bool contours = false);
+  static constexpr int kHeightMapUnit = 4;
   const std::string& error() const { return error_; }
 
 private:

@@ -41,8 +41,10 @@ uniform int u_twoSided;  // back faces are seen (not culled): light them too
 
 out vec4 v_front;
 out vec4 v_back;
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(HEIGHT_MAP)
 out vec3 v_object;
+#endif
+#ifdef TEXTURED
 out vec2 v_texcoord;
 #endif
 
@@ -84,8 +86,10 @@ void main() {
     v_front = i_diffuse;
     v_back = i_diffuse;
   }
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(HEIGHT_MAP)
   v_object = a_position;
+#endif
+#ifdef TEXTURED
   v_texcoord = a_texcoord;
 #endif
   gl_Position = u_viewProjection * vec4(world, 1.0);
@@ -95,8 +99,35 @@ void main() {
 const char* kFragmentHead = R"(
 in vec4 v_front;
 in vec4 v_back;
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(HEIGHT_MAP)
 in vec3 v_object;
+// The object point the texture coordinates are generated from: with a height map, the surface
+// height there comes from the map, so that colours follow the full-resolution bed whatever the
+// triangles between the vertices are.
+vec3 objectPoint;
+#endif
+#ifdef HEIGHT_MAP
+uniform sampler2D u_heightMap;
+uniform vec4 u_heightMapping;  // map coordinate = object xy * zw + xy
+uniform float u_contourInterval;
+uniform float u_contourLift;
+uniform float u_waterLevel;
+
+// How much of this pixel the nearest contour line covers: the line is cut at the interpolated
+// height of the bed, a pixel and a half wide and smoothed at its edges, and drawn only where
+// both the bed and the level lie at or below the water.
+float contourCover(float height) {
+  if (u_contourInterval <= 0.0 || height > u_waterLevel) return 0.0;
+  float level = (height - u_contourLift) / u_contourInterval;
+  float nearest = floor(level + 0.5);
+  if (nearest * u_contourInterval + u_contourLift > u_waterLevel) return 0.0;
+  float perPixel = fwidth(level);
+  float pixels = abs(level - nearest) / max(perPixel, 1e-6);
+  // Lines closer than about two pixels fade out instead of filling the ground with black.
+  return clamp(1.25 - pixels, 0.0, 1.0) * clamp(2.0 - 3.0 * perPixel, 0.0, 1.0);
+}
+#endif
+#ifdef TEXTURED
 in vec2 v_texcoord;
 
 uniform int u_texgen[4];
@@ -104,6 +135,7 @@ uniform vec4 u_planeS[4];
 uniform vec4 u_planeT[4];
 uniform vec4 u_texTransform[4];  // offset in xy, scale in zw
 uniform vec4 u_envColour[4];
+uniform vec4 u_texelConstant[4];
 uniform sampler2D u_texture0;
 uniform sampler2D u_texture1;
 uniform sampler2D u_texture2;
@@ -112,7 +144,7 @@ uniform sampler2D u_texture3;
 vec2 unitCoord(int unit) {
   vec2 coord = v_texcoord;
   if (u_texgen[unit] != 0) {
-    vec4 point = vec4(v_object, 1.0);
+    vec4 point = vec4(objectPoint, 1.0);
     coord = vec2(dot(u_planeS[unit], point), dot(u_planeT[unit], point));
   }
   return coord * u_texTransform[unit].zw + u_texTransform[unit].xy;
@@ -123,10 +155,14 @@ uniform int u_opaque;
 out vec4 fragColour;
 )";
 
-std::string unitTexels(int units) {
+std::string unitTexels(int units, unsigned constantUnits) {
   std::string code;
   for (int unit = 0; unit < units; ++unit) {
     const std::string n = std::to_string(unit);
+    if ((constantUnits >> unit) & 1u) {
+      code += "  vec4 texel" + n + " = u_texelConstant[" + n + "];\n";
+      continue;
+    }
     code += "  vec4 texel" + n + " = texture(u_texture" + n + ", unitCoord(" + n + "));\n";
   }
   return code;
@@ -134,8 +170,10 @@ std::string unitTexels(int units) {
 
 std::string fragmentBody(const MaterialShaderKey& key) {
   std::string body = "void main() {\n";
+  if (key.units > 0 || key.heightMap) body += "  objectPoint = v_object;\n";
+  if (key.heightMap) body += "  objectPoint.z = texture(u_heightMap, v_object.xy * u_heightMapping.zw + u_heightMapping.xy).r;\n";
   body += "  vec4 surface = gl_FrontFacing ? v_front : v_back;\n  vec4 colour = surface;\n";
-  body += unitTexels(key.units);
+  body += unitTexels(key.units, key.constantUnits);
   if (!key.combiner.empty()) {
     body += "  vec3 primary = surface.rgb;\n";
     for (int unit = 0; unit < 4; ++unit) {
@@ -158,6 +196,7 @@ std::string fragmentBody(const MaterialShaderKey& key) {
     }
     if (key.units > 1) body += "  colour *= texel1;\n";
   }
+  if (key.heightMap && key.contours) body += "  colour.rgb *= 1.0 - contourCover(objectPoint.z);\n";
   if (key.alphaTest) body += "  if (" + std::string(key.units > 0 ? "texel0.a" : "colour.a") + " < 0.5) discard;\n";
   body += "  if (u_opaque != 0) colour.a = 1.0;\n";
   body += "  fragColour = colour;\n}\n";
@@ -169,7 +208,8 @@ std::string fragmentBody(const MaterialShaderKey& key) {
 std::size_t MaterialShaderKeyHash::operator()(const MaterialShaderKey& key) const {
   std::size_t hash = std::hash<std::string>()(key.combiner);
   const std::size_t bits = (key.instanced ? 1u : 0u) | (key.billboard ? 2u : 0u) | (key.alphaTest ? 4u : 0u) |
-                           (static_cast<std::size_t>(key.units) << 3) | (static_cast<std::size_t>(key.mode) << 6);
+                           (static_cast<std::size_t>(key.units) << 3) | (static_cast<std::size_t>(key.mode) << 6) | (key.heightMap ? 512u : 0u) | (key.contours ? 256u : 0u) |
+                           (static_cast<std::size_t>(key.constantUnits) << 10);
   return hash ^ (bits * 0x9E3779B97F4A7C15ull);
 }
 
@@ -178,6 +218,7 @@ MaterialShaderSource materialShaderSource(const MaterialShaderKey& key) {
   if (key.instanced) defines += "#define INSTANCED\n";
   if (key.billboard) defines += "#define BILLBOARD\n";
   if (key.units > 0) defines += "#define TEXTURED\n";
+  if (key.heightMap) defines += "#define HEIGHT_MAP\n";
   return {defines + kVertex, defines + kFragmentHead + fragmentBody(key)};
 }
 

@@ -48,8 +48,6 @@ FrameStats Renderer::render(const Scene& scene, const Camera& camera, const Rend
   uniforms.sceneAmbient = scene.ambientLight();
   uniforms.lights = frame_.lights();
 
-  sky_.draw(frame_.skyBands(), uniforms, stats);
-
   opaque_.clear();
   translucent_.clear();
   for (const MeshDraw& draw : frame_.meshes()) {
@@ -66,6 +64,8 @@ FrameStats Renderer::render(const Scene& scene, const Camera& camera, const Rend
       custom.draw(context);
     }
   }
+  // The sky behind everything opaque: its pixels are worked out only where they show.
+  sky_.draw(frame_.skyBands(), uniforms, stats);
 
   lines_.draw(frame_.lineSegments(), uniforms, options.batching, stats);
 

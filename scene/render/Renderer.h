@@ -1,7 +1,7 @@
 #pragma once
 // Draws a scene through a camera into a render target: walks the graph (hidden subtrees left
-// out), then draws the sky, the opaque meshes in instanced batches, custom drawing, the lines,
-// the translucent meshes back to front and last the heads-up canvas. Owns every GL object it
+// out), then draws the opaque meshes in instanced batches, custom drawing, the sky behind them,
+// the lines, the translucent meshes back to front and last the heads-up canvas. Owns every GL object it
 // uses; one per GL context, created and destroyed while that context is current.
 
 #include "scene/gl/GlState.h"

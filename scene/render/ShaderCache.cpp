@@ -1,5 +1,7 @@
 #include "scene/render/ShaderCache.h"
 
+#include "scene/render/MaterialBinder.h"
+
 namespace velmara::scene {
 
 ShaderCache::Entry& ShaderCache::get(const MaterialShaderKey& key) {
@@ -17,6 +19,7 @@ ShaderCache::Entry& ShaderCache::get(const MaterialShaderKey& key) {
   // Samplers read fixed units; each unit's texture is bound there.
   glUseProgram(entry.program->id());
   for (int unit = 0; unit < 4; ++unit) entry.program->set("u_texture" + std::to_string(unit), unit);
+  if (key.heightMap) entry.program->set("u_heightMap", MaterialBinder::kHeightMapUnit);
   glUseProgram(0);
   return entry;
 }

@@ -40,24 +40,16 @@ void TerrainGpu::setTriangles(std::uint64_t version, std::span<const std::uint32
   }
 }
 
-void TerrainGpu::setContours(std::uint64_t version, std::span<const glm::vec3> points) {
-  if (version == contoursVersion_) return;
-  contoursVersion_ = version;
-  contourPoints_.setData(points, gl::Buffer::Usage::Stream);
-  contourCount_ = points.size();
-  contours_.setAttribute(state_, attribute::kPosition, contourPoints_, {3, GL_FLOAT, sizeof(glm::vec3), 0});
+void TerrainGpu::setHeights(std::uint64_t version, int width, int height, std::span<const float> values) {
+  if (version == heightsVersion_ || values.size() != static_cast<std::size_t>(width) * height) return;
+  heightsVersion_ = version;
+  heights_.setValues(state_, width, height, values.data());
 }
 
 void TerrainGpu::drawTriangles() {
   if (indexCount_ == 0 || slotContent_.empty()) return;
   triangles_.bind(state_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
-}
-
-void TerrainGpu::drawContours() {
-  if (contourCount_ == 0) return;
-  contours_.bind(state_);
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(contourCount_));
 }
 
 }  // namespace velmara::scene

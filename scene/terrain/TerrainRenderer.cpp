@@ -5,7 +5,6 @@
 #include "scene/pick/PickQuery.h"
 #include "scene/render/DrawContext.h"
 #include "scene/render/FrameBuilder.h"
-#include "scene/terrain/TerrainContours.h"
 #include "scene/terrain/TerrainGpu.h"
 #include "scene/terrain/TerrainRayCast.h"
 
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace velmara::scene {
 namespace {
@@ -37,9 +37,6 @@ int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
 
 TerrainRenderer::TerrainRenderer(std::string name) : SceneObject(std::move(name)) {
   fallbackMaterial_.diffuse = Colour(0.6f, 0.6f, 0.6f, 1.0f);
-  contourMaterial_.lit = false;
-  contourMaterial_.diffuse = Colour(0.0f, 0.0f, 0.0f, 1.0f);
-  contourMaterial_.culling = FaceCulling::None;
 }
 
 TerrainRenderer::~TerrainRenderer() = default;
@@ -151,6 +148,10 @@ void TerrainRenderer::prepare(const ViewTransform& view, const glm::mat4& matrix
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
   std::sort(order_.begin(), order_.end(), [&](int a, int b) { return distances[a] < distances[b]; });
   tiles_.trim(static_cast<std::size_t>(std::max(source_->MaxPoolSize, 0)), frameNumber_);
+  const SampleRect& held = heightsRect_;
+  if (heightsTiles_ != tiles_.version() || held.left != drawnRect_.left || held.bottom != drawnRect_.bottom ||
+      held.right != drawnRect_.right || held.top != drawnRect_.top)
+    buildHeights();
 
   info_.patches = roamPatches_.size();
   info_.tessellated = false;
@@ -184,22 +185,34 @@ void TerrainRenderer::tessellate(const ViewTransform& view, const glm::vec3& met
     errorScale_ = std::max(errorScale_ / 1.1f, 1.0f);
   }
   ++meshVersion_;
-  buildContours();
   info_.tessellated = true;
   info_.tessellationMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   last_ = LastView{view.eye(), view.forward(), view.projection(), patchSetHash_, roamPatches_.size(), structureVersion_, settings_, true};
 }
 
-void TerrainRenderer::buildContours() const {
-  contourPoints_.clear();
-  const float interval = static_cast<float>(settings_.contourInterval);
-  if (interval > 0.0f) {
-    forEachTriangle([&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-      const glm::vec3 corners[3] = {a, b, c};
-      appendTriangleContours(std::span<const glm::vec3, 3>(corners), interval, settings_.waterLevel, contourPoints_);
-    });
+void TerrainRenderer::buildHeights() const {
+  heightsRect_ = drawnRect_;
+  heightsTiles_ = tiles_.version();
+  ++heightsVersion_;
+  const int size = tiles_.tileSize();
+  const int width = drawnRect_.right - drawnRect_.left + 1, height = drawnRect_.top - drawnRect_.bottom + 1;
+  if (width <= 1 || height <= 1) {
+    heights_.clear();
+    return;
   }
-  info_.contourSegments = contourPoints_.size() / 2;
+  heights_.assign(static_cast<std::size_t>(width) * height, 0.0f);
+  for (int ty = drawnRect_.bottom / size; ty * size < drawnRect_.top; ++ty) {
+    for (int tx = drawnRect_.left / size; tx * size < drawnRect_.right; ++tx) {
+      const TerrainTiles::Entry& entry = tiles_.fetch(*source_, tx, ty, frameNumber_);
+      if (!entry.patch) continue;
+      const TerrainPatch& patch = *entry.patch;
+      const std::vector<float>& samples = patch.heights();
+      for (int j = 0; j <= size; ++j) {
+        float* row = heights_.data() + static_cast<std::size_t>(patch.y0() + j - drawnRect_.bottom) * width + (patch.x0() - drawnRect_.left);
+        std::copy_n(samples.data() + static_cast<std::size_t>(j) * (size + 1), size + 1, row);
+      }
+    }
+  }
 }
 
 void TerrainRenderer::forEachTriangle(const std::function<void(const glm::vec3&, const glm::vec3&, const glm::vec3&)>& visit) const {
@@ -244,24 +257,31 @@ void TerrainRenderer::draw(DrawContext& context, const glm::mat4& matrix) const 
   }
   gpu.setTriangles(meshVersion_, tessellator_.indices());
 
-  const Material* material = library_ ? library_->find(materialName_) : nullptr;
-  if (!context.useMaterial(material ? *material : fallbackMaterial_, matrix)) return;
-  const bool contours = !contourPoints_.empty();
-  // The lines lie on the surface: push the surface back a little rather than lift the lines.
-  if (contours) {
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 1.0f);
+  const int width = heightsRect_.right - heightsRect_.left + 1, height = heightsRect_.top - heightsRect_.bottom + 1;
+  gpu.setHeights(heightsVersion_, width, height, heights_);
+
+  SurfaceHeights surface;
+  surface.texture = gpu.heightsTexture();
+  // Sample (x, y) sits at the middle of its texel.
+  surface.mapping = glm::vec4((0.5f - static_cast<float>(heightsRect_.left)) / static_cast<float>(width),
+                              (0.5f - static_cast<float>(heightsRect_.bottom)) / static_cast<float>(height),
+                              1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+  surface.waterLevel = settings_.waterLevel;
+  // No level under the water between the lowest and highest drawn height: the lines are left out
+  // of the drawing altogether.
+  const float interval = static_cast<float>(std::max(settings_.contourInterval, 0));
+  if (interval > 0.0f) {
+    float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
+    for (const RoamPatch& roam : roamPatches_) {
+      lowest = std::min(lowest, roam.patch->minHeight());
+      highest = std::max(highest, roam.patch->maxHeight());
+    }
+    const float firstLevel = std::ceil((lowest - surface.contourLift) / interval) * interval + surface.contourLift;
+    if (firstLevel <= std::min(highest, surface.waterLevel)) surface.contourInterval = interval;
   }
+  const Material* material = library_ ? library_->find(materialName_) : nullptr;
+  if (!context.useMaterial(material ? *material : fallbackMaterial_, matrix, surface)) return;
   gpu.drawTriangles();
-  context.countDrawCall();
-  if (!contours) return;
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  gpu.setContours(meshVersion_, contourPoints_);
-  if (!context.useMaterial(contourMaterial_, matrix)) return;
-  // A line where the surface lies at the same depth still shows.
-  glDepthFunc(GL_LEQUAL);
-  gpu.drawContours();
-  glDepthFunc(GL_LESS);
   context.countDrawCall();
 }
 

@@ -3,6 +3,11 @@
 // around the eye, tessellates them as a crack-free bintree (ROAM) under a triangle budget and
 // draws them with a material of the library, with optional depth contours.
 //
+// The heights of the drawn window go to the card as a texture too: the material's object-linear
+// coordinates take the height per pixel from it, and the contour lines are cut from it, so that
+// colour bands and contours follow the full-resolution bed, unbroken up to the shore, however
+// coarse the triangles under them are.
+//
 // The terrain's own frame: grid x, grid y and the stored height value v. Its placement works as
 // any object's: with direction (0, 1, 0), up (0, 0, 1) and scale (sx, sy, sz), grid point (x, y)
 // of value v is the scene point (−x·sx, v / 128 · sz, y·sy). Object-linear texture coordinates of
@@ -51,7 +56,6 @@ struct TerrainFrameInfo {
   std::size_t patches = 0;       // drawn this frame
   bool tessellated = false;      // the mesh was made anew this frame
   double tessellationMs = 0.0;   // time of that, when it was
-  std::size_t contourSegments = 0;
 };
 
 class TerrainRenderer : public SceneObject {
@@ -102,7 +106,7 @@ private:
   void prepare(const ViewTransform& view, const glm::mat4& matrix) const;
   bool needsTessellation(const ViewTransform& view) const;
   void tessellate(const ViewTransform& view, const glm::vec3& metric, const glm::vec3& eye) const;
-  void buildContours() const;
+  void buildHeights() const;
   void draw(DrawContext& context, const glm::mat4& matrix) const;
   std::vector<Vertex> patchVertices(const TerrainPatch& patch) const;
   TerrainBounds currentBounds(const glm::vec3& eye) const;
@@ -114,7 +118,6 @@ private:
   std::string materialName_;
   TerrainSettings settings_;
   Material fallbackMaterial_;
-  Material contourMaterial_;
   ResourceId gpuKey_;
   std::uint64_t structureVersion_ = 0;
 
@@ -125,7 +128,11 @@ private:
   mutable std::vector<std::size_t> roamSlots_;
   mutable std::vector<std::uint64_t> roamIds_;
   mutable std::vector<int> order_;
-  mutable std::vector<glm::vec3> contourPoints_;
+  // The drawn window's heights, rows from the south, and what they were made from.
+  mutable std::vector<float> heights_;
+  mutable SampleRect heightsRect_;
+  mutable std::uint64_t heightsTiles_ = 0;
+  mutable std::uint64_t heightsVersion_ = 0;
   mutable TerrainFrameInfo info_;
   mutable TerrainBounds bounds_;
   mutable SampleRect drawnRect_;

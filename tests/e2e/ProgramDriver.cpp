@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QThread>
 
 #include <iterator>
 
@@ -27,6 +28,8 @@ bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
   while (!ready()) {
     if (clock.elapsed() > milliseconds) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 100);
+    // Polled, not spun: the program under test (a frame-rate test above all) needs the cores.
+    QThread::msleep(10);
   }
   return true;
 }

@@ -77,28 +77,34 @@ TEST_F(TerrainOnScreen, NoBackgroundShowsThroughFromALowAngle) {
 }
 
 TEST_F(TerrainOnScreen, ContoursAppearWhereHeightsCrossTheirLevelsAndNeverAboveWater) {
-  // A plane rising four height units a cell eastward: level k × 100 + 0.1 lies at x ≈ 25k.
+  // A plane rising four height units a cell eastward: level k × 100 + 0.1 lies at x ≈ 25k. Each
+  // patch is two triangles; with the water at −50 the patch west of x = 0 reaches out of the
+  // water, and its levels still show, up to the shore at x = −12.5.
   SyntheticHeights source(-256, -256, 512, [](int x, int) { return 4 * x; });
   place(source);
   terrain_->settings().contourInterval = 100;
-  terrain_->settings().waterLevel = 0.0f;
   lookDown(0, 0, 200);
-  const scene::Image image = render();
   const std::uint32_t black = 0x000000FFu;
-  for (const int k : {-3, -2, -1}) {
-    const float x = 25.0f * static_cast<float>(k) + 0.025f;
-    const glm::vec3 window = viewer_->sceneToScreen(terrain_->gridToScene({x, 0, 4 * x}));
-    int found = 0;
-    for (int dx = -1; dx <= 1; ++dx) found += colourNear(windowPixel(image, static_cast<int>(window.x) + dx, static_cast<int>(window.y)), black, 40);
-    EXPECT_GT(found, 0) << "level " << k * 100 << " at column " << window.x;
-    EXPECT_TRUE(colourNear(gridPixel(image, x + 8.0f, 0, 4 * (x + 8.0f)), kGround, 4)) << "between levels";
+  for (const float water : {0.0f, -50.0f}) {
+    SCOPED_TRACE(water);
+    terrain_->settings().waterLevel = water;
+    const scene::Image image = render();
+    for (const int k : {-3, -2, -1}) {
+      const float x = 25.0f * static_cast<float>(k) + 0.025f;
+      const glm::vec3 window = viewer_->sceneToScreen(terrain_->gridToScene({x, 0, 4 * x}));
+      int found = 0;
+      for (int dx = -1; dx <= 1; ++dx) found += colourNear(windowPixel(image, static_cast<int>(window.x) + dx, static_cast<int>(window.y)), black, 40);
+      EXPECT_GT(found, 0) << "level " << k * 100 << " at column " << window.x;
+      EXPECT_TRUE(colourNear(gridPixel(image, x + 8.0f, 0, 4 * (x + 8.0f)), kGround, 4)) << "between levels";
+    }
+    // East of the shore the ground is above the water: no lines there at all.
+    const float east = water / 4.0f + 2.0f;
+    const int column = static_cast<int>(viewer_->sceneToScreen(terrain_->gridToScene({east, 0, 4 * east})).x);
+    int darkAboveWater = 0;
+    for (int x = column; x < kWidth; ++x)
+      for (int y = 0; y < kHeight; ++y) darkAboveWater += colourNear(windowPixel(image, x, y), black, 40);
+    EXPECT_EQ(darkAboveWater, 0);
   }
-  // East of x = 0 the ground is above the water: no lines there at all.
-  const int column = static_cast<int>(viewer_->sceneToScreen(terrain_->gridToScene({2, 0, 8})).x);
-  int darkAboveWater = 0;
-  for (int x = column; x < kWidth; ++x)
-    for (int y = 0; y < kHeight; ++y) darkAboveWater += colourNear(windowPixel(image, x, y), black, 40);
-  EXPECT_EQ(darkAboveWater, 0);
   terrain_->settings().contourInterval = 0;
   EXPECT_EQ(countPixels(render(), black, 40), 0) << "contours off";
 }

@@ -1,10 +1,9 @@
 // The terrain's mesh without a window: crack-free, within budget, detailed where the eye is,
-// re-made only when needed; contours and ray casts against known surfaces.
+// re-made only when needed; ray casts against known surfaces.
 
 #include "scene/camera/Camera.h"
 #include "scene/graph/Scene.h"
 #include "scene/render/FrameBuilder.h"
-#include "scene/terrain/TerrainContours.h"
 #include "scene/terrain/TerrainRenderer.h"
 #include "tests/scene/SyntheticHeights.h"
 
@@ -175,34 +174,6 @@ TEST_F(Terrain, NoDataTilesAndBoundsLeaveCellsUndrawn) {
   }
   // Samples −128 … 127 hold seven whole tiles of 33 samples a side each way; one has no data.
   EXPECT_EQ(terrain_->lastFrame().patches, 48u);
-}
-
-TEST(TerrainContours, LevelsCrossUnderWaterTrianglesOnly) {
-  struct Case {
-    const char* name;
-    std::array<glm::vec3, 3> corners;
-    float interval, water;
-    std::vector<float> levels;
-  };
-  const Case cases[] = {
-      {"two levels", {{{0, 0, -250}, {1, 0, -50}, {0, 1, -150}}}, 100, 0, {-199.9f, -99.9f}},
-      {"a corner above the water", {{{0, 0, -250}, {1, 0, 5}, {0, 1, -150}}}, 100, 0, {}},
-      {"a lake's surface", {{{0, 0, 250}, {1, 0, 450}, {0, 1, 300}}}, 100, 500, {300.1f, 400.1f}},
-      {"levels beside corner heights", {{{0, 0, -200}, {1, 0, -100}, {0, 1, -300}}}, 100, 0, {-299.9f, -199.9f}},
-      {"flat", {{{0, 0, -100}, {1, 0, -100}, {0, 1, -100}}}, 100, 0, {}},
-      {"off", {{{0, 0, -250}, {1, 0, -50}, {0, 1, -150}}}, 0, 0, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<glm::vec3> segments;
-    scene::appendTriangleContours(std::span<const glm::vec3, 3>(c.corners), c.interval, c.water, segments);
-    ASSERT_EQ(segments.size(), 2 * c.levels.size());
-    for (std::size_t k = 0; k < c.levels.size(); ++k) {
-      EXPECT_NEAR(segments[2 * k].z, c.levels[k], 1e-3);
-      EXPECT_NEAR(segments[2 * k + 1].z, c.levels[k], 1e-3);
-      EXPECT_GT(glm::distance(segments[2 * k], segments[2 * k + 1]), 1e-4f);
-    }
-  }
 }
 
 TEST_F(Terrain, RayCastsLandOnTheInterpolatedSurface) {

@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
       viewer.setCamera(&sample.skyCamera());
       const QRect sky(0, n * height / 2, width / 2, height / 2), low(width / 2, n * height / 2, width / 2, height / 2);
       painter.drawImage(sky, save(viewer, target, output / ("scene" + std::to_string(n + 1) + "-sky.png")));
-      std::printf("scene %d sky: %zu triangles, %zu patches, %zu contour segments\n", n + 1, sample.terrain().lastTriangleCount(),
-                  sample.terrain().lastFrame().patches, sample.terrain().lastFrame().contourSegments);
+      std::printf("scene %d sky: %zu triangles, %zu patches\n", n + 1, sample.terrain().lastTriangleCount(),
+                  sample.terrain().lastFrame().patches);
       viewer.setCamera(&sample.lowCamera());
       painter.drawImage(low, save(viewer, target, output / ("scene" + std::to_string(n + 1) + "-low.png")));
       std::printf("scene %d low: %zu triangles\n", n + 1, sample.terrain().lastTriangleCount());
