@@ -134,7 +134,7 @@ void TCameraControl::ResetForTest() {
   SelectCamera(2);
 }
 
-bool TCameraControl::SourceReady() const { return terrain_.HasSource() && terrain_.Source().State() == 2; }
+bool TCameraControl::SourceReady() const { return terrain_.HasSource() && terrain_.Source().State() == THeightLoadState::GridReady; }
 
 void TCameraControl::SetViewCursor(const QCursor& cursor) { view_.setCursor(cursor); }
 
