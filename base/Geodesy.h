@@ -8,10 +8,13 @@
 
 namespace velmara {
 
+// The radius of the chart's sphere, in metres: one nautical mile (1852 m) is one arc minute.
+inline constexpr double ChartEarthRadius = 6366197.724;
+
 // The Mercator plane of the whole program: a sphere on which one nautical mile is one arc minute.
 struct TProjection {
-  double EarthRadius = 6366197.724;
-  double HalfCircumference = 3.14159265358979323846 * 6366197.724;  // kept for callers that wrap x
+  double EarthRadius = ChartEarthRadius;
+  double HalfCircumference = 3.14159265358979323846 * ChartEarthRadius;  // kept for callers that wrap x
   double CentralLongitude = 0.0;
   // Set by the height-data source when the loaded area straddles the date line.
   bool Longitudes0To360 = false;

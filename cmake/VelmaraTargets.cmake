@@ -18,6 +18,21 @@ function(velmara_target_defaults target)
   endif()
 endfunction()
 
+# What a sanitizer build hands the test programs it runs under xvfb-run and the program they start
+# (the GoogleTest programs have the same built in, tests/support/SanitizerDefaults.cpp): the
+# suppression files of the third-party libraries and stop-at-the-first-error rules.
+set(VELMARA_SANITIZER_ENVIRONMENT "")
+if(VELMARA_SANITIZE)
+  list(APPEND VELMARA_SANITIZER_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+if(VELMARA_TSAN)
+  list(APPEND VELMARA_SANITIZER_ENVIRONMENT
+    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
+endif()
+set_property(GLOBAL PROPERTY VELMARA_THREAD_TESTS "")
+
 # One static library per subsystem folder. FOLDER is the source folder relative to the root;
 # LINKS are the project targets it builds on (the only ones whose headers it may include).
 function(velmara_add_layer target)
@@ -75,9 +90,10 @@ function(velmara_write_layer_map)
 endfunction()
 
 # A GoogleTest program registered with ctest under one label (unit, gl, ui or e2e).
-# ENVIRONMENT entries are set for every test of the program.
+# ENVIRONMENT entries are set for every test of the program. THREADS marks a program whose tests
+# run threads of ours: the ThreadSanitizer build of the sanitizer script builds and runs these.
 function(velmara_add_test target)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "LABEL;TIMEOUT" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL MATCHES "^(unit|gl|ui|e2e)$")
     message(FATAL_ERROR "velmara_add_test(${target}): LABEL must be unit, gl, ui or e2e")
   endif()
@@ -92,13 +108,39 @@ function(velmara_add_test target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(VELMARA_TSAN)
-    list(APPEND ARG_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  if(VELMARA_SANITIZE OR VELMARA_TSAN)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/SanitizerDefaults.cpp)
+    target_compile_definitions(${target} PRIVATE
+      $<IF:$<BOOL:${VELMARA_TSAN}>,VELMARA_TSAN,VELMARA_ASAN>
+      VELMARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      VELMARA_DRI_DIR="/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri")
+    target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
+  if(ARG_THREADS)
+    set_property(GLOBAL APPEND PROPERTY VELMARA_THREAD_TESTS ${target})
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}"
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
+  if(ARG_ENVIRONMENT)
+    # The discovery splits every property value at its ";", so a list of several variables would
+    # lose all but the first: the environment is set on the discovered tests afterwards instead.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(WRITE ${environment_file}
+      "foreach(test IN LISTS ${target}_TESTS)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+  endif()
+endfunction()
+
+# Writes build/thread-tests.txt, the test programs marked THREADS, one a line: the sanitizer script
+# builds just these for its ThreadSanitizer run.
+function(velmara_write_thread_tests)
+  get_property(targets GLOBAL PROPERTY VELMARA_THREAD_TESTS)
+  list(JOIN targets "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/thread-tests.txt "${text}\n")
 endfunction()
 
 # Data made at build time by a generator program of tools/: OUTPUTS are paths below data/ of the

@@ -10,9 +10,11 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <future>
 #include <map>
 #include <mutex>
@@ -80,7 +82,14 @@ void DrainQueue() {
       pending = std::move(registry.queue.front());
       registry.queue.pop_front();
     }
-    Deliver(pending.className, pending.message);
+    // The sender is answered whatever the handler does: a handler that throws must not leave a
+    // thread blocked in its send (a loader waiting so would hang the close), nor the messages
+    // behind it undelivered.
+    try {
+      Deliver(pending.className, pending.message);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "message %u to %s failed: %s\n", pending.message.number, pending.className.c_str(), error.what());
+    }
     if (pending.handled) pending.handled->set_value();
   }
 }

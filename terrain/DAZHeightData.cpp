@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "base/Geodesy.h"
 #include "base/NumberFormat.h"
@@ -35,7 +36,8 @@ void RaiseThreadPriority() {
 
 // THeightLoadThread
 
-THeightLoadThread::THeightLoadThread(TPGSBitmapHDS& source, float x, float y) : source_(source), x_(x), y_(y) {
+THeightLoadThread::THeightLoadThread(TPGSBitmapHDS& source, float x, float y, THeightLoadSettings settings)
+    : source_(source), x_(x), y_(y), settings_(std::move(settings)) {
   thread_ = std::thread([this] {
     RaiseThreadPriority();
     source_.RunLoad(*this);
@@ -68,8 +70,8 @@ void TPGSBitmapHDS::Report(const std::string& message) const {
   else std::fprintf(stderr, "%s\n", message.c_str());
 }
 
-void TPGSBitmapHDS::SendProgress(int64_t wParam, int64_t lParam) const {
-  if (!ProgressWindow.empty()) platform::SendMessage(ProgressWindow, {ProgressMessage, wParam, lParam});
+void TPGSBitmapHDS::SendProgress(const THeightLoadSettings& settings, int64_t wParam, int64_t lParam) {
+  if (!settings.ProgressWindow.empty()) platform::SendMessage(settings.ProgressWindow, {ProgressMessage, wParam, lParam});
 }
 
 void TPGSBitmapHDS::Pump() const {
@@ -78,7 +80,7 @@ void TPGSBitmapHDS::Pump() const {
 }
 
 void TPGSBitmapHDS::WaitUntilReady() {
-  while (State() != 2) Pump();
+  while (State() != THeightLoadState::GridReady) Pump();
 }
 
 void TPGSBitmapHDS::WaitForLoadThread() {
@@ -111,9 +113,11 @@ TGridCell TPGSBitmapHDS::LatLonToCell(double lon, double lat) const {
                            originY_)};
 }
 
-TLatLon TPGSBitmapHDS::GridToLatLon(double x, double y) const {
-  const double mx = (originX_ + x) * CellSize;
-  const double my = (originY_ + y) * CellSize;
+TLatLon TPGSBitmapHDS::GridToLatLon(double x, double y) const { return GridToLatLon(CellSize, originX_, originY_, x, y); }
+
+TLatLon TPGSBitmapHDS::GridToLatLon(int cellSize, int originX, int originY, double x, double y) {
+  const double mx = (originX + x) * cellSize;
+  const double my = (originY + y) * cellSize;
   double lon = mx / EarthRadius / DegToRad + 0.0;
   if (lon > 180) lon -= 360;
   return {90.0 - 2.0 * std::atan(std::exp(-my / EarthRadius)) / DegToRad, lon};
@@ -131,20 +135,33 @@ TGridPoint TPGSBitmapHDS::GridToMetres(double x, double y) const {
 
 // Loading
 
+THeightLoadSettings TPGSBitmapHDS::LoadSettings() const {
+  THeightLoadSettings settings;
+  settings.CellSize = CellSize;
+  settings.HeightScale = HeightScale;
+  settings.ContourDisplay = ContourDisplay;
+  settings.NormalScale = normalScale_;
+  settings.OriginX = originX_;
+  settings.OriginY = originY_;
+  settings.RasterFile = RasterFile;
+  settings.ProgressWindow = ProgressWindow;
+  return settings;
+}
+
 void TPGSBitmapHDS::StartLoad(double x, double y) {
-  state_.store(0, std::memory_order_release);
+  state_.store(THeightLoadState::Loading, std::memory_order_release);
   WaitForLoadThread();
   // The thread just waited for marked its own load ready at its end: not ready again until ours is.
-  state_.store(0, std::memory_order_release);
+  state_.store(THeightLoadState::Loading, std::memory_order_release);
   positionX_ = static_cast<int>(Trunc(x));
   positionY_ = static_cast<int>(Trunc(y));
   loadThread_ = std::make_unique<THeightLoadThread>(*this, static_cast<float>(positionX_),
-                                                    static_cast<float>(positionY_));
+                                                    static_cast<float>(positionY_), LoadSettings());
 }
 
 void TPGSBitmapHDS::FollowPosition(double x, double y) {
   const int third = n_ / 3;
-  if ((std::fabs(x - LoadCentreX()) > third || std::fabs(y - LoadCentreY()) > third) && State() == 2) {
+  if ((std::fabs(x - LoadCentreX()) > third || std::fabs(y - LoadCentreY()) > third) && State() == THeightLoadState::GridReady) {
     StartLoad(x, y);
     if (Sleep) Sleep(300);
     else std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -162,19 +179,22 @@ void TPGSBitmapHDS::Reload() {
 }
 
 void TPGSBitmapHDS::RunLoad(THeightLoadThread& thread) {
+  const THeightLoadSettings& settings = thread.Settings();
   contoursReady_.store(false, std::memory_order_release);
   try {
-    LoadWindow(static_cast<int>(Round(thread.CentreX())), static_cast<int>(Round(thread.CentreY())));
+    LoadWindow(settings, static_cast<int>(Round(thread.CentreX())), static_cast<int>(Round(thread.CentreY())));
     if (OnHeightChanged) OnHeightChanged(thread);
   } catch (const std::exception& error) {
     Report(std::string("Height load failed: ") + error.what());
   }
-  state_.store(2, std::memory_order_release);
+  state_.store(THeightLoadState::GridReady, std::memory_order_release);
+  // Tiles asked for during the load were answered "not ready": every tile is asked for again.
+  MarkDirtyAll();
 
   try {
     // The front grid is replaced only by a load, and loads never overlap: it holds still here.
     const int16_t minHeight = MinHeight(), maxHeight = MaxHeight();
-    contours_.Generate(front_.grid.data(), n_, std::max<int>(minHeight, 0), maxHeight, HeightScale, ContourDisplay);
+    contours_.Generate(front_.grid.data(), n_, std::max<int>(minHeight, 0), maxHeight, settings.HeightScale, settings.ContourDisplay);
   } catch (const std::exception& error) {
     Report(error.what());
   }
@@ -182,7 +202,7 @@ void TPGSBitmapHDS::RunLoad(THeightLoadThread& thread) {
   if (OnContoursReady) OnContoursReady(thread);
 }
 
-void TPGSBitmapHDS::LoadWindow(int x, int y) {
+void TPGSBitmapHDS::LoadWindow(const THeightLoadSettings& settings, int x, int y) {
   TWindowBounds bounds;
   bounds.Left = x - n_ / 2;
   bounds.Right = bounds.Left + n_ - 1;
@@ -190,8 +210,8 @@ void TPGSBitmapHDS::LoadWindow(int x, int y) {
   bounds.Bottom = bounds.Top - n_ + 1;
 
   TWindowCorners corners;
-  const TLatLon topLeft = GridToLatLon(bounds.Left, bounds.Top);
-  const TLatLon bottomRight = GridToLatLon(bounds.Right, bounds.Bottom);
+  const TLatLon topLeft = GridToLatLon(settings.CellSize, settings.OriginX, settings.OriginY, bounds.Left, bounds.Top);
+  const TLatLon bottomRight = GridToLatLon(settings.CellSize, settings.OriginX, settings.OriginY, bounds.Right, bounds.Bottom);
   corners.TopLeftLat = topLeft.lat;
   corners.TopLeftLon = topLeft.lon;
   corners.BottomRightLat = bottomRight.lat;
@@ -204,14 +224,14 @@ void TPGSBitmapHDS::LoadWindow(int x, int y) {
   corners.BottomRightLonMicro = bottomRightMicro.lon;
 
   // Fill the back grid: a missing raster leaves the heights of the last load.
-  SendProgress(0, 0);
+  SendProgress(settings, 0, 0);
   {
     std::shared_lock lock(mutex_);
     back_.grid = front_.grid;
   }
   TRasterRange range;
   if (n_ == RasterSide) {
-    const TRasterRead read = ReadRaster(back_.grid.data(), RasterFile);
+    const TRasterRead read = ReadRaster(back_.grid.data(), settings.RasterFile);
     if (!read.Error.empty()) Report(read.Error);
     range = read.Range;
   } else {
@@ -220,20 +240,19 @@ void TPGSBitmapHDS::LoadWindow(int x, int y) {
   back_.minHeight = range.Min;
   back_.maxHeight = range.Max;
   try {
-    MakeNormalMap(back_.grid.data(), n_, normalScale_, range.Min, range.Max, back_.normals.data());
+    MakeNormalMap(back_.grid.data(), n_, settings.NormalScale, range.Min, range.Max, back_.normals.data());
   } catch (const std::exception& error) {
     Report(std::string("Error in MakeNormal: ") + error.what());
   }
   back_.bounds = bounds;
   back_.corners = corners;
-  SendProgress(-1, 100);
+  SendProgress(settings, -1, 100);
 
   // Heights, extremes, normals and bounds go public as one update; no message inside.
   {
     std::unique_lock lock(mutex_);
     std::swap(front_, back_);
   }
-  MarkDirtyAll();
   loadCentreX_.store(x);
   loadCentreY_.store(y);
 }
@@ -251,10 +270,12 @@ void TPGSBitmapHDS::RebuildNormals() {
 // Queries
 
 void TPGSBitmapHDS::StartPreparingData(scene::THeightTile& tile) {
-  if (State() != 2) {
-    if (SetBusyCursor) SetBusyCursor(true);
-    WaitUntilReady();
-    if (SetBusyCursor) SetBusyCursor(false);
+  if (State() != THeightLoadState::GridReady) {
+    tile.DataType = scene::THeightTileData::None;
+    tile.SmallIntData.clear();
+    tile.FloatData.clear();
+    tile.Ready = false;
+    return;
   }
   const scene::THeightTileData wanted = tile.DataType;
   {

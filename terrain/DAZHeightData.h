@@ -6,8 +6,11 @@
 //
 // Threads: the main thread configures the source and calls everything here; one THeightLoadThread
 // at a time fills a second grid and publishes it with its extremes, bounds and normal map as one
-// update under the exclusive lock. Readers take the shared lock. The events run on the loading
-// thread and should only set flags.
+// update under the exclusive lock. Readers take the shared lock. A load reads only the copy of the
+// configuration taken when it started (THeightLoadSettings), so the main thread may set up the next
+// load while one runs. Tiles are never waited for: while a load runs they are answered "not
+// ready", and once its grid is published every tile is marked stale, so the renderer asks again.
+// The events run on the loading thread and should only set flags.
 
 #include <atomic>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Geodesy.h"
 #include "scene/HeightDataSource.h"
 #include "terrain/Contour.h"
 
@@ -25,10 +29,25 @@ namespace velmara {
 
 class TPGSBitmapHDS;
 
+// Loading: from StartLoad (and before the first load) until the load's grid is published.
+// GridReady: the grid is published; the load may still trace its contour lines (ContoursReady).
+enum class THeightLoadState : uint8_t { Loading = 0, GridReady = 2 };
+
+// Everything of the source's configuration a load reads, copied when the load starts.
+struct THeightLoadSettings {
+  int CellSize = 40;
+  int HeightScale = 1;
+  bool ContourDisplay = true;
+  int NormalScale = 64;
+  int OriginX = 0, OriginY = 0;
+  std::string RasterFile;
+  std::string ProgressWindow;
+};
+
 // One load of the source, on a thread of its own, a step above normal priority where allowed.
 class THeightLoadThread {
 public:
-  THeightLoadThread(TPGSBitmapHDS& source, float x, float y);
+  THeightLoadThread(TPGSBitmapHDS& source, float x, float y, THeightLoadSettings settings);
   ~THeightLoadThread();  // joins
   THeightLoadThread(const THeightLoadThread&) = delete;
   THeightLoadThread& operator=(const THeightLoadThread&) = delete;
@@ -36,12 +55,14 @@ public:
   TPGSBitmapHDS& Source() const { return source_; }
   float CentreX() const { return x_; }
   float CentreY() const { return y_; }
+  const THeightLoadSettings& Settings() const { return settings_; }
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
   void Join();
 
 private:
   TPGSBitmapHDS& source_;
   float x_, y_;
+  const THeightLoadSettings settings_;
   std::atomic<bool> finished_{false};
   std::thread thread_;
 };
@@ -71,7 +92,7 @@ struct THeightRange {
 class TPGSBitmapHDS : public scene::THeightDataSource {
 public:
   // The sphere of the chart's Mercator plane (one nautical mile is one minute of arc).
-  static constexpr double EarthRadius = 6366197.724;
+  static constexpr double EarthRadius = ChartEarthRadius;
 
   // Sets the key frame of the sounding keys to the Mercator plane in metres.
   explicit TPGSBitmapHDS(int gridSize = 1024);
@@ -79,7 +100,7 @@ public:
   TPGSBitmapHDS(const TPGSBitmapHDS&) = delete;
   TPGSBitmapHDS& operator=(const TPGSBitmapHDS&) = delete;
 
-  // Configuration, main thread, between loads.
+  // Configuration, main thread; a load takes a copy when it starts.
   int CellSize = 40;
   int HeightScale = 1;
   std::string RasterFile;
@@ -121,13 +142,14 @@ public:
   void StartLoad(double x, double y);
   void FollowPosition(double x, double y);
   void Reload();
-  // 0 while a load runs, 2 when the grid is ready.
-  uint8_t State() const { return state_.load(std::memory_order_acquire); }
+  THeightLoadState State() const { return state_.load(std::memory_order_acquire); }
   bool ContoursReady() const { return contoursReady_.load(std::memory_order_acquire); }
-  // Pumps messages until the state is 2.
+  // Pumps messages until the grid is ready. Never from inside a paint.
   void WaitUntilReady();
 
   // Queries.
+  // Fills the tile from the published grid; while a load runs the tile stays not ready (Ready
+  // false, no data) and nothing waits.
   void StartPreparingData(scene::THeightTile& tile) override;
   float InterpolatedHeight(float x, float y) override;
   THeightRange HeightRangeAround();
@@ -168,9 +190,11 @@ private:
   };
 
   void RunLoad(THeightLoadThread& thread);  // on the loading thread
-  void LoadWindow(int x, int y);
+  void LoadWindow(const THeightLoadSettings& settings, int x, int y);
+  THeightLoadSettings LoadSettings() const;
+  static TLatLon GridToLatLon(int cellSize, int originX, int originY, double x, double y);
   void Report(const std::string& message) const;
-  void SendProgress(int64_t wParam, int64_t lParam) const;
+  static void SendProgress(const THeightLoadSettings& settings, int64_t wParam, int64_t lParam);
   void Pump() const;
   void WaitForLoadThread();
   double WrapLon(double lon) const { return wrapLongitude_ && lon < 0 ? lon + 360.0 : lon; }
@@ -184,7 +208,7 @@ private:
   Published front_;  // guarded by mutex_
   Published back_;   // the loading thread's
 
-  std::atomic<uint8_t> state_{0};
+  std::atomic<THeightLoadState> state_{THeightLoadState::Loading};
   std::atomic<bool> contoursReady_{false};
   std::atomic<int> loadCentreX_{0}, loadCentreY_{0};
   int positionX_ = 0, positionY_ = 0;

@@ -126,7 +126,7 @@ void TCameraControl::RoamCamera1Click() {
   if (QAction* item = controls_.Action("RoamCamera1")) item->setChecked(roam_);
 }
 
-bool TCameraControl::SourceReady() const { return terrain_.HasSource() && terrain_.Source().State() == 2; }
+bool TCameraControl::SourceReady() const { return terrain_.HasSource() && terrain_.Source().State() == THeightLoadState::GridReady; }
 
 void TCameraControl::SetViewCursor(const QCursor& cursor) { view_.setCursor(cursor); }
 

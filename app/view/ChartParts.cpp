@@ -117,6 +117,8 @@ void TChartParts::BuildLookAndCommands() {
   StatusLamps = std::make_unique<TStatusLamps>(controls, Frames->ShipData(), *scene.hudDisplayInfo);
   StatusLamps->PanelDark = [this] { return Look->PanelDark(); };
   Frames->Hooks.HeightsChanged = [this] { ColourStatusTexts(); };
+  // A load that ends while "Follow Boat" was ticked at its last click redraws the legend.
+  Frames->Hooks.LegendChanged = [this] { Palette->LegendChanged(); };
   Frames->Hooks.IncomingStatus = [this](std::uint16_t status) {
     StatusLamps->ShowIncomingStatus(status);
     StatusLamps->ColourCheckBoxes();
@@ -148,6 +150,7 @@ void TChartParts::BuildNavigation() {
   const TMainControls& controls = window_.controls;
   Cameras = std::make_unique<TCameraControl>(scene, view, controls, *Terrain, window_.window, Rescale);
   Cameras->Hooks.NetShown = [this] { return window_.scene.NetCube->visible(); };
+  Cameras->Hooks.RequestRecentre = [this] { Frames->RequestUpdate(); };
   Cameras->RegisterDefaults();
   Position = std::make_unique<TPositionEntry>(scene, view, controls, *Terrain, *Cameras, window_.window);
   Position->ShowMessage = [this](const QString& text) { window_.messages.Show(text); };
@@ -191,6 +194,43 @@ void TChartParts::BuildNavigation() {
   view.OnMouseUp = [this](QMouseEvent* event) { Cameras->GLSceneViewer1MouseUp(event); };
 }
 
+std::vector<std::string> TChartParts::UnsetHooks() const {
+  const TSceneView& view = window_.view;
+  const std::pair<const char*, bool> hooks[] = {
+      {"Terrain.OnError", bool(Terrain->OnError)},
+      {"Frames.LegendChanged", bool(Frames->Hooks.LegendChanged)},
+      {"Frames.HeadingChanged", bool(Frames->Hooks.HeadingChanged)},
+      {"Frames.IncomingStatus", bool(Frames->Hooks.IncomingStatus)},
+      {"Frames.HeightsChanged", bool(Frames->Hooks.HeightsChanged)},
+      {"Look.BoatHeading", bool(Look->BoatHeading)},
+      {"Look.OnDayNightChanged", bool(Look->OnDayNightChanged)},
+      {"TerrainCommands.CurrentPosition", bool(TerrainCommands->CurrentPosition)},
+      {"TerrainCommands.SetBusy", bool(TerrainCommands->SetBusy)},
+      {"TerrainCommands.GotoLocation", bool(TerrainCommands->GotoLocation)},
+      {"StatusLamps.PanelDark", bool(StatusLamps->PanelDark)},
+      {"Cameras.NetShown", bool(Cameras->Hooks.NetShown)},
+      {"Cameras.RequestRecentre", bool(Cameras->Hooks.RequestRecentre)},
+      {"Position.ShowMessage", bool(Position->ShowMessage)},
+      {"Position.RequestLegendUpdate", bool(Position->Hooks.RequestLegendUpdate)},
+      {"Position.UpdatePass", bool(Position->Hooks.UpdatePass)},
+      {"Position.FollowBoatClick", bool(Position->Hooks.FollowBoatClick)},
+      {"Units.DepthPaletteActive", bool(Units->Hooks.DepthPaletteActive)},
+      {"Units.ApplyPaletteRange", bool(Units->Hooks.ApplyPaletteRange)},
+      {"Units.ConvertStoredDepthRange", bool(Units->Hooks.ConvertStoredDepthRange)},
+      {"Units.RequestRecentre", bool(Units->Hooks.RequestRecentre)},
+      {"Units.RefreshTideLine", bool(Units->Hooks.RefreshTideLine)},
+      {"Demos.ShowMessage", bool(Demos->ShowMessage)},
+      {"View.OnMouseDown", bool(view.OnMouseDown)},
+      {"View.OnMouseMove", bool(view.OnMouseMove)},
+      {"View.OnMouseUp", bool(view.OnMouseUp)},
+      {"View.OnFrameRendered", bool(view.OnFrameRendered)},
+  };
+  std::vector<std::string> unset;
+  for (const auto& [name, set] : hooks)
+    if (!set) unset.emplace_back(name);
+  return unset;
+}
+
 void TChartParts::ApplyProfileLook(bool night, int shadingIndex) {
   if (!Look) return;
   // Also when the colours stay: the panel scheme is applied with them. The profile re-colours
@@ -228,7 +268,7 @@ void TChartParts::Stop() {
 }
 
 void TChartParts::tmrOneSecTimer() {
-  if (Terrain->Source().State() != 2) return;
+  if (Terrain->Source().State() != THeightLoadState::GridReady) return;
   Boat->RescaleIfAsked();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();

@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QMainWindow;
 
@@ -60,6 +62,11 @@ public:
   bool Frame(double deltaTime);
   // Closing: no timer runs on, a recording ends.
   void Stop();
+  // The hooks of the parts that lead to a part that exists but were left empty, by name: each
+  // would do nothing and say nothing. Empty once the set-up is complete. The hooks that lead to
+  // parts not built yet (marks, tracks, the net's estimate, the plotter, the bearing tool, lakes,
+  // the contour processing) may stay empty and are not listed.
+  std::vector<std::string> UnsetHooks() const;
 
   TBoatRescale Rescale;
   std::unique_ptr<TChartTerrain> Terrain;

@@ -21,6 +21,8 @@ TChartTerrain::~TChartTerrain() { Shutdown(); }
 
 void TChartTerrain::Shutdown() {
   if (!source_) return;
+  // The renderer outlives this object: nothing it keeps may lead back here.
+  scene_.TerrainRenderer1->onGetTerrainBounds = nullptr;
   scene_.TerrainRenderer1->setHeightDataSource(nullptr);
   source_.reset();
 }
@@ -56,7 +58,7 @@ void TChartTerrain::StartUp(const TChartTerrainSettings& settings) {
   renderer.onGetTerrainBounds = [this](int& l, int& t, int& b, int& r) {
     if (!source_) return;
     const TWindowBounds w = source_->Bounds();
-    if (source_->State() == 2 && w.Right - w.Left >= 500 && w.Right - w.Left <= 1025) {
+    if (source_->State() == THeightLoadState::GridReady && w.Right - w.Left >= 500 && w.Right - w.Left <= 1025) {
       l = w.Left;
       t = w.Top;
       b = w.Bottom;
@@ -144,7 +146,7 @@ void TChartTerrain::SetLightDirection(double theta, const glm::vec3& boat) {
 
 bool TChartTerrain::ProcessHeightChange() {
   // A load that started since is waited for by the next frame, not here.
-  if (!source_ || source_->State() != 2 || !heightChanged_.exchange(false)) return false;
+  if (!source_ || source_->State() != THeightLoadState::GridReady || !heightChanged_.exchange(false)) return false;
   TPGSBitmapHDS& source = *source_;
   const TWindowBounds bounds = source.Bounds();
   source.ReadNormalMap([&](const std::uint32_t* pixels) { materials_.SetNormalMap(pixels, source.GridSize(), bounds.Left, bounds.Bottom); });

@@ -45,7 +45,7 @@ TFrameLoop::~TFrameLoop() = default;
 
 bool TFrameLoop::SkyCurrent() const { return view_.Viewer().camera() == scene_.SkyCamera; }
 
-bool TFrameLoop::Suspended() const { return pauses_ > 0 || terrain_.Source().State() != 2; }
+bool TFrameLoop::Suspended() const { return pauses_ > 0 || terrain_.Source().State() != THeightLoadState::GridReady; }
 
 void TFrameLoop::Progress(double deltaTime) {
   if (Suspended()) return;
@@ -77,7 +77,7 @@ void TFrameLoop::Progress(double deltaTime) {
   }
   if (frameTick && Hooks.BearingUpdate) Hooks.BearingUpdate();
   // The pass needs the loaded heights; while a load runs it waits for a later frame.
-  if ((update || recentre_) && terrain_.Source().State() == 2) {
+  if ((update || recentre_) && terrain_.Source().State() == THeightLoadState::GridReady) {
     recentre_ = false;
     UpdatePass(moved);
   }

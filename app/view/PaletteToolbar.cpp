@@ -24,9 +24,24 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace velmara {
 namespace {
+
+// The tool bar fills its own controls while one lives: their change handlers stay out. The mark
+// goes back to what it was when the guard goes, also when an exception leaves on the way.
+class TUpdateGuard {
+public:
+  explicit TUpdateGuard(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
+  ~TUpdateGuard() { flag_ = before_; }
+  TUpdateGuard(const TUpdateGuard&) = delete;
+  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+private:
+  bool& flag_;
+  const bool before_;
+};
 
 // The hourglass for the length of a command.
 class THourglass {
@@ -376,9 +391,10 @@ void TPaletteToolbar::ReadNamedPalette(TDepthPalette& palette, const std::string
     } else if (terrain_.OnError) {
       terrain_.OnError(message);
     }
-    updating_ = true;
-    cbxPalette_->setCurrentIndex(0);
-    updating_ = false;
+    {
+      const TUpdateGuard updating(updating_);
+      cbxPalette_->setCurrentIndex(0);
+    }
     file = PaletteFileFor(Text(cbxPalette_), context_.Palettes);
   }
   palette.Smooth = btnColorSmooth_->Down();
@@ -420,12 +436,11 @@ void TPaletteToolbar::StorePaletteSettings() {
 void TPaletteToolbar::ShowPaletteSettings(TPaletteKind kind) {
   const TPaletteKindSettings& entry = settings_[KindIndex(kind)];
   if (entry.paletteName.empty()) return;
-  updating_ = true;
+  const TUpdateGuard updating(updating_);
   const int at = cbxPalette_->findText(QString::fromStdString(entry.paletteName), Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (at >= 0) cbxPalette_->setCurrentIndex(at);
   SetText(minDepth_, std::to_string(entry.minimum));
   SetText(maxDepth_, std::to_string(entry.maximum));
-  updating_ = false;
 }
 
 void TPaletteToolbar::ApplyPaletteRange(bool forceDepth) {
@@ -478,10 +493,11 @@ void TPaletteToolbar::AutoPaletteRange() {
   input.heightScale = terrain_.HeightScale();
   input.unit = Unit();
   const TAutoRange automatic = velmara::AutoPaletteRange(input);
-  updating_ = true;
-  SetText(minDepth_, automatic.minimumText);
-  SetText(maxDepth_, automatic.maximumText);
-  updating_ = false;
+  {
+    const TUpdateGuard updating(updating_);
+    SetText(minDepth_, automatic.minimumText);
+    SetText(maxDepth_, automatic.maximumText);
+  }
   ApplyPaletteRange(false);
 }
 
@@ -566,13 +582,12 @@ void TPaletteToolbar::ChooseKind(TPaletteKind kind) {
 
 void TPaletteToolbar::FillRangeLists() {
   const TRangeLists lists = RangeListItems(kind_, terrain_.Inshore());
-  updating_ = true;
+  const TUpdateGuard updating(updating_);
   const std::string minimum = Text(minDepth_), maximum = Text(maxDepth_);
   Fill(minDepth_, lists.minimum);
   Fill(maxDepth_, lists.maximum);
   SetText(minDepth_, minimum);
   SetText(maxDepth_, maximum);
-  updating_ = false;
 }
 
 void TPaletteToolbar::btnApplyClick() {
@@ -613,11 +628,12 @@ void TPaletteToolbar::btnDeleteClick() {
   if (!std::filesystem::exists(file, ec)) return;
   if (!hooks_.Confirm("Are you sure you want to delete palette " + name + " ?")) return;
   if (!std::filesystem::remove(file, ec) && ec) throw std::runtime_error(ec.message());
-  updating_ = true;
-  const int at = cbxPalette_->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (at >= 0) cbxPalette_->removeItem(at);
-  cbxPalette_->setCurrentIndex(0);
-  updating_ = false;
+  {
+    const TUpdateGuard updating(updating_);
+    const int at = cbxPalette_->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at >= 0) cbxPalette_->removeItem(at);
+    cbxPalette_->setCurrentIndex(0);
+  }
   cbxPaletteClick();
   // Once more after this event, as the skipper would press it.
   QMetaObject::invokeMethod(this, [this] { Guard("btnApplyClick", [&] { btnApplyClick(); }); }, Qt::QueuedConnection);
@@ -656,11 +672,10 @@ void TPaletteToolbar::VEEditChange() {
 
 void TPaletteToolbar::RefillProfiles() {
   const QString text = cbxSavedSettings_->currentText();
-  updating_ = true;
+  const TUpdateGuard updating(updating_);
   cbxSavedSettings_->clear();
   for (const std::string& name : ListProfiles(context_.ProfileFolder)) cbxSavedSettings_->addItem(QString::fromStdString(name));
   cbxSavedSettings_->setEditText(text);
-  updating_ = false;
 }
 
 void TPaletteToolbar::cbxSavedSettingsDropDown() { RefillProfiles(); }
@@ -690,7 +705,7 @@ void TPaletteToolbar::ShowProfile(const TSettingsProfile& profile) {
   terrain_.SetPaletteKind(kind_, &Palette(kind_));
   ShowKind();
   FillRangeLists();
-  updating_ = true;
+  const TUpdateGuard updating(updating_);
   const TPaletteKindSettings& entry = settings_[KindIndex(kind_)];
   SetText(minDepth_, std::to_string(entry.minimum));
   SetText(maxDepth_, std::to_string(entry.maximum));
@@ -704,7 +719,6 @@ void TPaletteToolbar::ShowProfile(const TSettingsProfile& profile) {
   terrain_.SetVerticalExaggeration(VEEdit_->value());
   // Still updating: the profile re-colours the terrain itself once all of it is shown.
   if (hooks_.ApplyLook) hooks_.ApplyLook(!profile.dayColours, std::clamp(profile.shadingIndex, 0, 4));
-  updating_ = false;
 }
 
 TSettingsProfile TPaletteToolbar::CurrentProfile() {
@@ -728,11 +742,10 @@ void TPaletteToolbar::mnuSavesettingsClick() {
     hooks_.ShowMessage(saved.message);
     return;
   }
-  updating_ = true;
+  const TUpdateGuard updating(updating_);
   const QString name = QString::fromStdString(saved.name);
   if (cbxSavedSettings_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) cbxSavedSettings_->addItem(name);
   cbxSavedSettings_->setCurrentIndex(cbxSavedSettings_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
-  updating_ = false;
 }
 
 void TPaletteToolbar::mnuDeletecurrentprofileClick() {
@@ -748,9 +761,10 @@ void TPaletteToolbar::mnuDeletecurrentprofileClick() {
       break;
   }
   RefillProfiles();
-  updating_ = true;
-  cbxSavedSettings_->setCurrentIndex(0);
-  updating_ = false;
+  {
+    const TUpdateGuard updating(updating_);
+    cbxSavedSettings_->setCurrentIndex(0);
+  }
   cbxSavedSettingsChange(Text(cbxSavedSettings_));
 }
 

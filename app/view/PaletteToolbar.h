@@ -89,6 +89,9 @@ public:
   void AfterLoad();
   // A "Goto Location" happened: the next load takes the automatic range.
   void LocationChanged() { locationChanged_ = true; }
+  // The strip on the terrain and the legend, after every palette or range change and after a
+  // load while following the boat.
+  void LegendChanged();
 
   // The handlers, by control and event.
   void cbxPaletteClick();
@@ -150,8 +153,6 @@ private:
   void ShowPaletteSettings(TPaletteKind kind);
   void ApplyPaletteRange(bool forceDepth);
   void AutoPaletteRange();
-  // The strip on the terrain and the legend, after every palette or range change.
-  void LegendChanged();
   void ChooseKind(TPaletteKind kind);
   void ShowKind();
   void FillRangeLists();

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,23 @@ TEST_F(MessagePortTest, SendFromAWorkerBlocksUntilHandled) {
   // On the main thread a send runs the handler at once.
   SendMessage("TProgressFrm", {1124, 9, 0});
   EXPECT_EQ(handled, 9);
+}
+
+TEST_F(MessagePortTest, AHandlerThatThrowsStillAnswersTheSender) {
+  std::vector<int> handled;
+  MessagePort port("TProgressFrm", [&](const TWindowMessage& m) {
+    handled.push_back(static_cast<int>(m.wParam));
+    if (m.wParam == 1) throw std::runtime_error("a failing handler");
+  });
+  std::atomic<bool> returned{false};
+  std::thread worker([&] {
+    SendMessage("TProgressFrm", {1124, 1, 0});
+    SendMessage("TProgressFrm", {1124, 2, 0});
+    returned = true;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return returned.load(); })) << "the sender still waits for its answer";
+  worker.join();
+  EXPECT_EQ(handled, (std::vector<int>{1, 2}));
 }
 
 TEST_F(MessagePortTest, AnotherProcessReachesThePort) {

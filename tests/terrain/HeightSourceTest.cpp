@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "base/Geodesy.h"
@@ -39,7 +41,7 @@ TEST_F(HeightSourceTest, LoadPublishesGridBoundsAndExtremes) {
   std::atomic<int> heightEvents{0}, contourEvents{0};
   source.OnHeightChanged = [&](THeightLoadThread&) { ++heightEvents; };
   source.OnContoursReady = [&](THeightLoadThread&) { ++contourEvents; };
-  EXPECT_EQ(source.State(), 0);
+  EXPECT_EQ(source.State(), THeightLoadState::Loading);
   LoadAt(100.7, -50.2);
   const TWindowBounds b = source.Bounds();
   EXPECT_EQ(b.Left, 100 - 512);
@@ -61,7 +63,7 @@ TEST_F(HeightSourceTest, LoadPublishesGridBoundsAndExtremes) {
 TEST_F(HeightSourceTest, MissingRasterStillEndsReady) {
   source.RasterFile = "/nonexistent/raster.dat";
   LoadAt(0, 0);
-  EXPECT_EQ(source.State(), 2);
+  EXPECT_EQ(source.State(), THeightLoadState::GridReady);
   EXPECT_EQ(source.MinHeight(), 32767);
   EXPECT_EQ(source.MaxHeight(), -32767);
   source.ReadGrid([](const int16_t* grid) { EXPECT_EQ(grid[12345], 0); });
@@ -181,7 +183,7 @@ TEST_F(HeightSourceTest, ReadersKeepWorkingWhileLoadsRun) {
   std::atomic<bool> stop{false};
   std::atomic<long> tiles{0};
   std::thread reader([&] {
-    // A renderer thread of its own: its tile requests wait for loads to end.
+    // A renderer thread of its own: its tile requests are answered "not ready" while loads run.
     while (!stop) {
       scene::THeightTile tile;
       tile.Size = 32;
@@ -202,6 +204,124 @@ TEST_F(HeightSourceTest, ReadersKeepWorkingWhileLoadsRun) {
   reader.join();
   EXPECT_GT(tiles, 0);
   EXPECT_EQ(source.LoadCentreX(), 400);
+}
+
+// Holds a load on its thread right after its grid was read, until released.
+class HeldLoad {
+public:
+  explicit HeldLoad(TPGSBitmapHDS& source) {
+    source.OnHeightChanged = [this](THeightLoadThread&) {
+      reached_.set_value();
+      release_.get_future().wait();
+    };
+  }
+  void WaitUntilHeld() { reached_.get_future().wait(); }
+  void Release() { release_.set_value(); }
+
+private:
+  std::promise<void> reached_, release_;
+};
+
+TEST_F(HeightSourceTest, TilesAskedForDuringALoadAreNotReadyAndAskedForAgainAfterIt) {
+  LoadAt(0, 0);
+  HeldLoad held(source);
+  source.StartLoad(0, 0);
+  held.WaitUntilHeld();
+  const uint64_t generation = source.DirtyGeneration();
+  scene::THeightTile tile;
+  tile.Size = 33;
+  tile.XLeft = -100;
+  tile.YTop = -100;
+  // Asked from the renderer's thread while the load runs: answered at once, without data.
+  auto asked = std::async(std::launch::async, [&] { source.StartPreparingData(tile); });
+  ASSERT_EQ(asked.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "a tile request waited for the load";
+  EXPECT_FALSE(tile.Ready);
+  EXPECT_FALSE(tile.HasData());
+  held.Release();
+  source.WaitUntilReady();
+  EXPECT_GT(source.DirtyGeneration(), generation) << "the renderer is not told to ask again";
+  tile.DataType = scene::THeightTileData::SmallInt;
+  source.StartPreparingData(tile);
+  EXPECT_TRUE(tile.Ready);
+  ASSERT_TRUE(tile.HasData());
+  EXPECT_EQ(tile.SmallIntData[0], Bed(-100 + 512, -100 + 511));
+}
+
+TEST_F(HeightSourceTest, ALoadKeepsTheSettingsItStartedWith) {
+  // The contour levels of a load with these settings, for comparison.
+  auto tracedLevels = [&] {
+    while (!source.ContoursReady()) std::this_thread::yield();
+    std::vector<int> levels;
+    for (const TContour& line : source.Contours().Lines) levels.push_back(line.Level);
+    return levels;
+  };
+  // A bed on both sides of the water line, so that every setting traces lines of its own.
+  const std::vector<int16_t> shore = test::RollingBed(N, 5, -300, 300);
+  const test::TempRaster shoreRaster(shore);
+  source.RasterFile = shoreRaster.path();
+  source.HeightScale = 1;
+  source.ContourDisplay = false;
+  LoadAt(0, 0);
+  const std::vector<int> levels = tracedLevels();
+  ASSERT_FALSE(levels.empty());
+
+  HeldLoad held(source);
+  source.StartLoad(0, 0);
+  held.WaitUntilHeld();
+  // The next load's settings, written while this one runs (as a demonstration scene does).
+  source.RasterFile = "/nonexistent/raster.dat";
+  source.HeightScale = 3;
+  source.ContourDisplay = true;
+  source.CellSize = 5;
+  held.Release();
+  source.WaitUntilReady();
+  EXPECT_EQ(tracedLevels(), levels) << "the load traced with settings written after it started";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  source.ReadGrid([&](const int16_t* grid) { EXPECT_TRUE(std::equal(shore.begin(), shore.end(), grid)); });
+}
+
+// Run under ThreadSanitizer (VELMARA_TSAN) this shows that nothing the main thread changes between
+// loads is read by a load already running.
+TEST_F(HeightSourceTest, SceneChangesWhileTilesAreAskedFor) {
+  LoadAt(0, 0);
+  std::atomic<bool> stop{false};
+  std::atomic<long> answered{0};
+  std::thread renderer([&] {
+    scene::THeightTile tile;
+    tile.Size = 33;
+    for (long k = 0; !stop; ++k) {
+      tile.XLeft = -512 + 32 * int(k % 31);
+      tile.YTop = -511 + 32 * int((k / 31) % 31);
+      tile.DataType = scene::THeightTileData::SmallInt;
+      source.StartPreparingData(tile);
+      if (tile.Ready) ++answered;
+    }
+  });
+  const struct {
+    const char* name;
+    int cellSize, heightScale;
+    bool contours;
+    double lat, lon;
+  } scenes[] = {{"inshore", 5, 10, true, -41.2, 174.3}, {"deep sea", 12, 1, false, -41.6, 174.8}, {"wide", 48, 1, true, -41.6, 174.8}};
+  for (int round = 0; round < 2; ++round)
+    for (const auto& scene : scenes) {
+      // As a demonstration scene does it: once the grid is published, the next scene's settings.
+      while (source.State() != THeightLoadState::GridReady) std::this_thread::yield();
+      source.CellSize = scene.cellSize;
+      source.HeightScale = scene.heightScale;
+      source.ContourDisplay = scene.contours;
+      source.RasterFile = raster.path();
+      source.SetOrigin(scene.lon, scene.lat);
+      source.StartLoad(0, 0);
+      SCOPED_TRACE(scene.name);
+    }
+  source.WaitUntilReady();
+  while (!source.ContoursReady()) std::this_thread::yield();
+  stop = true;
+  renderer.join();
+  EXPECT_GT(answered, 0);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(source.CellSize, 48);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ SampleTerrain::SampleTerrain(const SampleScene& scene, const std::filesystem::pa
   terrain_->settings().qualityDistance = 400.0f;
   terrain_->onGetTerrainBounds = [this](int& l, int& t, int& b, int& r) {
     const TWindowBounds w = source_.Bounds();
-    if (source_.State() == 2 && w.Right - w.Left >= 500 && w.Right - w.Left <= 1025) {
+    if (source_.State() == THeightLoadState::GridReady && w.Right - w.Left >= 500 && w.Right - w.Left <= 1025) {
       l = w.Left;
       t = w.Top;
       b = w.Bottom;

@@ -1,0 +1,155 @@
+// The main window built as the program builds it, offscreen: its wiring is complete, its port
+// answers the commands of tests only when switched on, and a view change rescales the boat.
+
+#include "app/sea3Dmain.h"
+#include "app/shell/ErrorLog.h"
+#include "app/shell/ProgramValues.h"
+#include "app/view/ControlCommands.h"
+#include "app/view/SceneView.h"
+#include "platform/MessagePort.h"
+#include "tests/support/IsolatedNames.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+
+#include <memory>
+
+namespace velmara {
+namespace {
+
+// Handles events until `done` or a time-out.
+template <typename Done>
+bool PumpUntil(Done done, int milliseconds = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+void Pump(int milliseconds) { PumpUntil([] { return false; }, milliseconds); }
+
+QString FileText(const std::filesystem::path& file) {
+  QFile text(QString::fromStdString(file.string()));
+  return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QString();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  // The program's folder is the build folder, where its data lies; messages go to the error log.
+  void Build(TStartOptions options) {
+    ::setenv("VELMARA_NO_MESSAGE_BOXES", "1", 1);
+    Program().Initialise(VELMARA_PROGRAM_DIR);
+    Program().TextureUnitCount = 8;
+    std::filesystem::remove(TWindowPort::LogFor(Program().ProgramDir));
+    window_ = std::make_unique<TView3Dfrm>(options);
+    ASSERT_NE(window_->Parts(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return window_->Parts()->Terrain->Source().State() == THeightLoadState::GridReady; }, 60000));
+  }
+  void TearDown() override { window_.reset(); }
+
+  TChartParts& Parts() { return *window_->Parts(); }
+
+  test::IsolatedNames names_;
+  std::unique_ptr<TView3Dfrm> window_;
+};
+
+TEST_F(MainWindowTest, EveryHookWhosePartExistsIsSet) {
+  Build({});
+  const std::vector<std::string> unset = Parts().UnsetHooks();
+  std::string names;
+  for (const std::string& name : unset) names += name + " ";
+  EXPECT_TRUE(unset.empty()) << "hooks left empty: " << names;
+}
+
+TEST_F(MainWindowTest, ThePortRefusesTheCommandsOfTestsUnlessSwitchedOn) {
+  const struct {
+    const char* name;
+    bool switchedOn;
+  } cases[] = {{"off", false}, {"on", true}};
+  for (const auto& with : cases) {
+    SCOPED_TRACE(with.name);
+    TStartOptions options;
+    options.WindowPort = with.switchedOn;
+    Build(options);
+    EXPECT_EQ(window_->Port().Automation(), with.switchedOn);
+    QWidget& toolbar = *window_->Controls().pnlLeftToolbar;
+    const bool hidden = toolbar.isHidden();
+    ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressMessage, ControlNameHash("btnStart"), -1}));
+    ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {ReportStateMessage, 0, 0}));
+    ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {KeyMessage, Qt::Key_Z, 1}));
+    Pump(300);
+    const QString portLog = FileText(TWindowPort::LogFor(Program().ProgramDir));
+    EXPECT_EQ(toolbar.isHidden() != hidden, with.switchedOn) << "the press of btnStart";
+    EXPECT_EQ(portLog.contains("state lat="), with.switchedOn) << portLog.toStdString();
+    EXPECT_EQ(window_->View().KeyDown(Qt::Key_Z), with.switchedOn) << "the key in the 3D view";
+    // The state lines never go to the user's error log.
+    EXPECT_FALSE(FileText(TErrorLog::FileFor(Program().ProgramDir)).contains("state lat="));
+    window_.reset();
+  }
+}
+
+// The sky camera four times as far from the boat as it starts: the boat is drawn four times as big.
+class BoatScaleTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    Build({});
+    TMainScene& scene = window_->MainScene();
+    window_->View().Viewer().setCamera(scene.SkyCamera);
+    scene.SkyCamera->adjustDistanceToTarget(4.0f);
+    factor_ = Parts().Boat->ScaleFactor();
+    ASSERT_GT(factor_, 2.0f);
+    // Whatever the start-up asked for is done; the boat at its own size.
+    Parts().Boat->RescaleIfAsked();
+    base_ = Parts().Boat->State().BoatBaseScale.x;
+    window_->MainScene().BoatForm->setScale(glm::vec3(base_));
+  }
+  float BoatScale() const { return window_->MainScene().BoatForm->scale().x; }
+
+  float base_ = 0.0f;
+  float factor_ = 1.0f;
+};
+
+TEST_F(BoatScaleTest, ACameraChangeRescalesTheBoat) {
+  Parts().Boat->RescaleIfAsked();
+  EXPECT_FLOAT_EQ(BoatScale(), base_) << "nothing asked for a rescale";
+  Parts().Cameras->SelectCamera(2);
+  EXPECT_TRUE(Parts().Rescale.Pending());
+  Parts().Boat->RescaleIfAsked();
+  EXPECT_NEAR(BoatScale(), base_ * Parts().Boat->ScaleFactor(), 1e-4);
+  EXPECT_FALSE(Parts().Rescale.Pending()) << "the request is taken once";
+}
+
+TEST_F(BoatScaleTest, ARightDragZoomRescalesTheBoat) {
+  TSceneView& view = window_->View();
+  const QPointF from(200, 200), to(200, 160);
+  QMouseEvent down(QEvent::MouseButtonPress, from, view.mapToGlobal(from), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  Parts().Cameras->GLSceneViewer1MouseDown(&down);
+  Parts().Cameras->GLSceneViewer1MouseMove(&move);
+  EXPECT_TRUE(Parts().Rescale.Pending());
+  const float factor = Parts().Boat->ScaleFactor();
+  EXPECT_NE(factor, factor_) << "the drag did not zoom";
+  Parts().Boat->RescaleIfAsked();
+  EXPECT_NEAR(BoatScale(), base_ * factor, 1e-4);
+}
+
+TEST_F(BoatScaleTest, TheFrameLoopsZoomKeysRescaleTheBoat) {
+  window_->show();
+  QApplication::setActiveWindow(window_.get());
+  window_->View().setFocus();
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() && window_->View().hasFocus(); }));
+  Parts().Boat->RescaleIfAsked();
+  window_->View().SetKeyDown(Qt::Key_Z, true);
+  Parts().Frames->Progress(0.02);
+  window_->View().SetKeyDown(Qt::Key_Z, false);
+  EXPECT_TRUE(Parts().Rescale.Pending());
+  Parts().Boat->RescaleIfAsked();
+  EXPECT_FALSE(Parts().Rescale.Pending());
+}
+
+}  // namespace
+}  // namespace velmara
