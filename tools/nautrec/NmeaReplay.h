@@ -1,6 +1,6 @@
 #pragma once
 // Replays an NMEA 0183 log into the simulated logger's state: GGA and RMC for position, HDT and
-// VTG for heading and speed, DPT and DBT for the depth under the keel. Malformed lines (a bad
+// VTG for heading and speed, DPT, DBT and DBS for the depth. Malformed lines (a bad
 // checksum, too few fields, unreadable numbers) are counted and skipped.
 
 #include <string>
