@@ -1,7 +1,8 @@
 // The terrain renderer over the four demonstration sea beds, along the graphics test's camera
 // path (the sky camera orbiting its target 1.5° a frame), at 1024 × 768 offscreen:
 // - tessellation alone, at the chart's settings and with the precision forced so fine that the
-//   150 000-triangle budget is what stops it;
+//   150 000-triangle budget is what stops it, each with the mesh carried from frame to frame and
+//   made anew every frame ("Anew");
 // - whole frames through the viewer, with the chart's four-texture combiner material;
 // - the same frames with a brute-force renderer: the whole 1024 × 1024 window as one static
 //   full-resolution mesh (two triangles a cell) drawn with the same material.
@@ -84,20 +85,23 @@ struct Bench {
   samples::SampleTerrain sample;
 };
 
-void tessellation(benchmark::State& state, bool atBudget) {
+void tessellation(benchmark::State& state, bool atBudget, bool coherent) {
   Bench bench(static_cast<int>(state.range(0)));
   scene::TerrainRenderer& terrain = bench.sample.terrain();
   if (atBudget) terrain.settings().lodPrecision = 1;
+  terrain.settings().frameCoherent = coherent;
   scene::Camera& camera = bench.sample.skyCamera();
   scene::FrameBuilder frame;
-  double triangles = 0, milliseconds = 0;
+  double triangles = 0, milliseconds = 0, carried = 0;
   for (auto _ : state) {
     camera.moveAroundTarget(0.0f, kOrbitDegrees);
     frame.begin(camera.viewTransform({0, 0, kWidth, kHeight}));
     terrain.submit(frame, terrain.absoluteMatrix());
     triangles += static_cast<double>(terrain.lastTriangleCount());
     milliseconds += terrain.lastFrame().tessellationMs;
+    carried += terrain.lastFrame().carried ? 1.0 : 0.0;
   }
+  state.counters["carried_share"] = carried / static_cast<double>(state.iterations());
   const double frames = static_cast<double>(state.iterations());
   state.counters["triangles"] = triangles / frames;
   state.counters["tessellation_ms"] = milliseconds / frames;
@@ -138,13 +142,17 @@ void frames(benchmark::State& state, bool bruteForce) {
   viewer.releaseGlResources();
 }
 
-void BM_TerrainTessellation(benchmark::State& state) { tessellation(state, false); }
-void BM_TerrainTessellationAtBudget(benchmark::State& state) { tessellation(state, true); }
+void BM_TerrainTessellation(benchmark::State& state) { tessellation(state, false, true); }
+void BM_TerrainTessellationAnew(benchmark::State& state) { tessellation(state, false, false); }
+void BM_TerrainTessellationAtBudget(benchmark::State& state) { tessellation(state, true, true); }
+void BM_TerrainTessellationAtBudgetAnew(benchmark::State& state) { tessellation(state, true, false); }
 void BM_TerrainFrame(benchmark::State& state) { frames(state, false); }
 void BM_BruteForceTerrainFrame(benchmark::State& state) { frames(state, true); }
 
 BENCHMARK(BM_TerrainTessellation)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_TerrainTessellationAnew)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_TerrainTessellationAtBudget)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_TerrainTessellationAtBudgetAnew)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_TerrainFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BruteForceTerrainFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

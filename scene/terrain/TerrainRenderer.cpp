@@ -107,6 +107,7 @@ void TerrainRenderer::prepare(const ViewTransform& view, const glm::mat4& matrix
   roamIds_.clear();
   patchSetHash_ = 0;
   std::vector<float> distances;
+  std::size_t visiblePatches = 0;
   const int columns = std::max(txLast - txFirst + 1, 0);
   const int rows = std::max(tyLast - tyFirst + 1, 0);
   gridIndex_.assign(static_cast<std::size_t>(columns) * rows, -1);
@@ -119,12 +120,16 @@ void TerrainRenderer::prepare(const ViewTransform& view, const glm::mat4& matrix
                                                 0.5f * (patch.minHeight() + patch.maxHeight()), 1.0f));
       const float radius =
           0.5f * glm::length(glm::vec3(2.0f * half * metric.x, 2.0f * half * metric.y, (patch.maxHeight() - patch.minHeight()) * metric.z));
-      if (!view.sphereVisible(centre, radius)) continue;
+      // Patches out of view stay in the mesh (coarse, undrawn), so that turning the view carries
+      // the mesh over instead of making it anew.
+      const bool visible = view.sphereVisible(centre, radius);
       const float distance = glm::length(centre - view.eye());
       gridIndex_[static_cast<std::size_t>(ty - tyFirst) * columns + (tx - txFirst)] = static_cast<int>(roamPatches_.size());
       RoamPatch roam;
       roam.patch = &patch;
-      roam.refine = distance <= refineRadius;
+      roam.visible = visible;
+      roam.refine = visible && distance <= refineRadius;
+      visiblePatches += visible ? 1 : 0;
       roam.vertexBase = static_cast<std::uint32_t>(entry.slot * static_cast<std::size_t>((size + 1) * (size + 1)));
       roamPatches_.push_back(roam);
       roamSlots_.push_back(entry.slot);
@@ -153,10 +158,16 @@ void TerrainRenderer::prepare(const ViewTransform& view, const glm::mat4& matrix
       held.right != drawnRect_.right || held.top != drawnRect_.top)
     buildHeights();
 
-  info_.patches = roamPatches_.size();
+  info_.patches = visiblePatches;
   info_.tessellated = false;
+  info_.carried = false;
   if (needsTessellation(view)) tessellate(view, metric, eye);
   info_.triangles = roamPatches_.empty() ? 0 : tessellator_.triangleCount();
+}
+
+bool TerrainRenderer::carriesOver(const ViewTransform& view) const {
+  return last_.valid && settings_.frameCoherent && last_.settings == settings_ && last_.structure == structureVersion_ &&
+         last_.patchSet == patchSetHash_ && last_.patchCount == roamPatches_.size() && last_.projection == view.projection();
 }
 
 bool TerrainRenderer::needsTessellation(const ViewTransform& view) const {
@@ -176,7 +187,8 @@ void TerrainRenderer::tessellate(const ViewTransform& view, const glm::vec3& met
   roam.metric = metric;
   roam.splitFactor = focalPixels / allowedPixels;
   roam.maxTriangles = settings_.maxTriangles;
-  tessellator_.tessellate(roamPatches_, order_, roam);
+  info_.carried = carriesOver(view) && tessellator_.update(roamPatches_, roam);
+  if (!info_.carried) tessellator_.tessellate(roamPatches_, order_, roam);
   // Keep the budget a limit that is seldom met: coarser after a frame that ran into it, back
   // towards the asked-for precision when well below it.
   if (tessellator_.budgetReached()) {
@@ -253,7 +265,7 @@ void TerrainRenderer::draw(DrawContext& context, const glm::mat4& matrix) const 
   const int size = tiles_.tileSize();
   gpu.reserveSlots(tiles_.slotsNeeded(), static_cast<std::size_t>(size + 1) * (size + 1));
   for (std::size_t k = 0; k < roamPatches_.size(); ++k) {
-    if (!gpu.holds(roamSlots_[k], roamIds_[k])) gpu.upload(roamSlots_[k], roamIds_[k], patchVertices(*roamPatches_[k].patch));
+    if (roamPatches_[k].visible && !gpu.holds(roamSlots_[k], roamIds_[k])) gpu.upload(roamSlots_[k], roamIds_[k], patchVertices(*roamPatches_[k].patch));
   }
   gpu.setTriangles(meshVersion_, tessellator_.indices());
 

@@ -15,7 +15,8 @@
 //
 // Work happens when the object is drawn: tiles are fetched (and answered "no data" tiles left
 // out), the mesh is tessellated again only when the eye, the view, the settings or the tiles
-// changed enough to matter, and the GPU copies are updated. Main thread only.
+// changed enough to matter (carried over from the last frame where only the eye moved or the view
+// turned), and the GPU copies are updated. Main thread only.
 
 #include "scene/HeightDataSource.h"
 #include "scene/ResourceId.h"
@@ -54,7 +55,8 @@ struct TerrainBounds {
 struct TerrainFrameInfo {
   std::size_t triangles = 0;
   std::size_t patches = 0;       // drawn this frame
-  bool tessellated = false;      // the mesh was made anew this frame
+  bool tessellated = false;      // the mesh was tessellated this frame
+  bool carried = false;          // by carrying the last one over
   double tessellationMs = 0.0;   // time of that, when it was
 };
 
@@ -105,6 +107,8 @@ public:
 private:
   void prepare(const ViewTransform& view, const glm::mat4& matrix) const;
   bool needsTessellation(const ViewTransform& view) const;
+  // Whether the last mesh may be carried to this view (only the eye and what is in view changed).
+  bool carriesOver(const ViewTransform& view) const;
   void tessellate(const ViewTransform& view, const glm::vec3& metric, const glm::vec3& eye) const;
   void buildHeights() const;
   void draw(DrawContext& context, const glm::mat4& matrix) const;

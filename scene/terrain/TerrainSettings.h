@@ -23,6 +23,9 @@ struct TerrainSettings {
   int contourInterval = 0;
   // Contours are drawn only where the whole triangle lies at or below this stored height.
   float waterLevel = 0.0f;
+  // When the eye moves, the last mesh is carried over (split and merged where needed) instead of
+  // tessellated anew; off, every change tessellates the whole mesh again.
+  bool frameCoherent = true;
 
   bool operator==(const TerrainSettings&) const = default;
 };

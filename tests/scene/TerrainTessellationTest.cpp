@@ -71,6 +71,22 @@ const EyeCase kEyes[] = {
     {"sky camera", 40, 40, 70, 40, 70},
 };
 
+// Corners strictly inside another triangle's edge: T-junctions, cracks in the picture.
+int tJunctions(const std::vector<std::array<glm::vec3, 3>>& mesh) {
+  std::set<std::pair<int, int>> corners;
+  for (const auto& t : mesh)
+    for (const glm::vec3& c : t) corners.insert({static_cast<int>(c.x), static_cast<int>(c.y)});
+  int junctions = 0;
+  for (const auto& t : mesh) {
+    for (int e = 0; e < 3; ++e) {
+      const glm::ivec2 a(t[e]), b(t[(e + 1) % 3]);
+      const glm::ivec2 step = glm::sign(b - a);
+      for (glm::ivec2 p = a + step; p != b; p += step) junctions += corners.count({p.x, p.y}) ? 1 : 0;
+    }
+  }
+  return junctions;
+}
+
 TEST_F(Terrain, MeshHasNoTJunctionsForAnyEye) {
   for (const EyeCase& eye : kEyes) {
     SCOPED_TRACE(eye.name);
@@ -78,19 +94,7 @@ TEST_F(Terrain, MeshHasNoTJunctionsForAnyEye) {
     tessellate();
     const auto mesh = triangles();
     ASSERT_GT(mesh.size(), 100u);
-    std::set<std::pair<int, int>> corners;
-    for (const auto& t : mesh)
-      for (const glm::vec3& c : t) corners.insert({static_cast<int>(c.x), static_cast<int>(c.y)});
-    // A corner strictly inside another triangle's edge is a T-junction: a crack in the picture.
-    int junctions = 0;
-    for (const auto& t : mesh) {
-      for (int e = 0; e < 3; ++e) {
-        const glm::ivec2 a(t[e]), b(t[(e + 1) % 3]);
-        const glm::ivec2 step = glm::sign(b - a);
-        for (glm::ivec2 p = a + step; p != b; p += step) junctions += corners.count({p.x, p.y}) ? 1 : 0;
-      }
-    }
-    EXPECT_EQ(junctions, 0);
+    EXPECT_EQ(tJunctions(mesh), 0);
     // And the mesh covers the drawn patches exactly: twice the cells' area... per patch drawn.
     double area = 0.0;
     for (const auto& t : mesh) area += 0.5 * std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y));
@@ -128,6 +132,29 @@ TEST_F(Terrain, TriangleBudgetHoldsAndDetailGoesWhereTheEyeIs) {
   ASSERT_GT(nearCount, 0);
   ASSERT_GT(farCount, 0);
   EXPECT_LT(nearArea / nearCount * 4, farArea / farCount);
+}
+
+TEST_F(Terrain, AMeshCarriedAlongAnOrbitStaysCrackFreeAndAsFineAsOneMadeAnew) {
+  // The sky camera's circle over the cliff, a degree and a half a frame, then straight in and out.
+  for (int step = 0; step < 120; ++step) {
+    const float angle = glm::radians(1.5f * static_cast<float>(step));
+    const float radius = step < 80 ? 60.0f : 60.0f - 0.5f * static_cast<float>(step - 80);
+    look(radius * std::sin(angle), radius * std::cos(angle), 40, 0, 0);
+    tessellate();
+    if (step % 20 != 19) continue;
+    SCOPED_TRACE(step);
+    const auto carried = triangles();
+    EXPECT_EQ(tJunctions(carried), 0);
+    terrain_->settings().frameCoherent = false;
+    tessellate();
+    const auto anew = triangles();
+    terrain_->settings().frameCoherent = true;
+    tessellate();
+    // The carried mesh splits every triangle the new one splits; it may keep a few halves a
+    // neighbour still holds.
+    EXPECT_GE(carried.size(), anew.size());
+    EXPECT_LE(carried.size(), anew.size() + anew.size() / 10);
+  }
 }
 
 TEST_F(Terrain, TessellatesAgainOnlyWhenSomethingChanged) {
