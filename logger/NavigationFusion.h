@@ -1,0 +1,89 @@
+#pragma once
+// One navigation picture from several instruments. Each source has a priority (lower is
+// preferred); every quantity (position, true heading, speed and course, depth, water temperature)
+// is taken from the most preferred source that delivered it within the time-out, so that a GPS
+// that falls silent hands over to the next one, and takes over again when it comes back. A value
+// older than the time-out is lost, which the chart's lamps and incoming-data texts then show.
+//
+// Not thread-safe: one reader thread feeds it and asks it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "logger/Nmea0183.h"
+
+namespace velmara::logger {
+
+struct TFusionSettings {
+    double timeoutSeconds = 3.0;
+    // The sounder's transducer below the water line, for depths given below the transducer.
+    double transducerDepth = 0.0;
+    // Where the transducer sits from the GPS antenna, in metres forward and to starboard.
+    double transducerForward = 0.0;
+    double transducerStarboard = 0.0;
+};
+
+struct TPosition {
+    double latitude = 0, longitude = 0;
+};
+
+// The picture at one moment; a quantity is empty when no source gave it within the time-out.
+struct TNavigationFix {
+    std::optional<TPosition> position;  // at the GPS antenna
+    int fixQuality = 0;
+    std::optional<double> headingTrue, speedKnots, courseTrue;
+    std::optional<double> depthBelowSurface;  // metres, positive down
+    std::optional<double> waterTemperature;
+    std::optional<double> variation;  // the last known, east positive; never times out
+    std::optional<TNmeaDate> date;
+    std::optional<double> utcSeconds;
+
+    bool GpsGood() const { return position.has_value(); }
+    bool SounderGood() const { return depthBelowSurface.has_value(); }
+};
+
+class TNavigationFusion {
+public:
+    explicit TNavigationFusion(TFusionSettings settings = {}) : settings_(settings) {}
+
+    // Registers a source; the returned id goes with each of its sentences.
+    int AddSource(std::string name, int priority);
+    const std::string& SourceName(int source) const { return sources_.at(static_cast<std::size_t>(source)).name; }
+
+    // Takes one parsed sentence of `source`, received at `now` (seconds on a steady clock).
+    void Take(int source, const TNmeaSentence& sentence, double now);
+
+    TNavigationFix Current(double now) const;
+
+    // The position of the transducer, from the antenna's and the heading (degrees true).
+    TPosition TransducerPosition(TPosition antenna, double headingTrue) const;
+
+    const TFusionSettings& settings() const { return settings_; }
+
+private:
+    struct TSource {
+        std::string name;
+        int priority = 0;
+    };
+    template <typename T>
+    struct TSlot {
+        std::optional<T> value;
+        double time = 0;
+        int priority = 0;
+    };
+    template <typename T>
+    void Offer(TSlot<T>& slot, const std::optional<T>& value, int source, double now);
+    template <typename T>
+    std::optional<T> Fresh(const TSlot<T>& slot, double now) const;
+    std::optional<double> TrueFromMagnetic(const TNmeaSentence& s) const;
+
+    TFusionSettings settings_;
+    std::vector<TSource> sources_;
+    TSlot<TPosition> position_;
+    TSlot<int> fixQuality_;
+    TSlot<double> headingTrue_, speed_, course_, depth_, temperature_, utc_;
+    TSlot<TNmeaDate> date_;
+    std::optional<double> variation_;
+};
+
+} // namespace velmara::logger
