@@ -15,18 +15,12 @@
 #include <vector>
 
 #include "tests/support/IsolatedNames.h"
+#include "tests/support/PumpUntil.h"
 
 namespace velmara::platform {
 namespace {
 
-// Pumps the main thread's events until `done` or a time-out.
-template <typename Done>
-bool PumpUntil(Done done, int timeoutMs = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using test::PumpUntil;
 
 class MessagePortTest : public ::testing::Test {
 protected:

@@ -8,11 +8,11 @@
 #include "app/view/SceneView.h"
 #include "platform/MessagePort.h"
 #include "tests/support/IsolatedNames.h"
+#include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 
@@ -21,14 +21,7 @@
 namespace velmara {
 namespace {
 
-// Handles events until `done` or a time-out.
-template <typename Done>
-bool PumpUntil(Done done, int milliseconds = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using test::PumpUntil;
 
 void Pump(int milliseconds) { PumpUntil([] { return false; }, milliseconds); }
 
