@@ -30,6 +30,12 @@ TLens ZoomLens(const TLens& lens, float f) {
   return zoomed;
 }
 
+TMouseDrag MouseDrag(bool left, bool middle, bool right, bool ctrl) {
+  if (left) return TMouseDrag::Turn;
+  if (middle || (right && ctrl)) return TMouseDrag::Pan;
+  return right ? TMouseDrag::Zoom : TMouseDrag::None;
+}
+
 double CompassHeading(const glm::vec3& v) {
   double h = std::atan2(-static_cast<double>(v.x), static_cast<double>(v.z)) * 180.0 / std::numbers::pi;
   if (h < 0.0) h += 360.0;

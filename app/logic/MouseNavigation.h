@@ -34,6 +34,11 @@ struct TLens {
 // the focal length while above 22.
 TLens ZoomLens(const TLens& lens, float f);
 
+// What a mouse move does with the buttons held: the left button turns the camera (Ctrl too); the
+// middle button, or any other button with Ctrl, pans; the right button alone zooms.
+enum class TMouseDrag { None, Turn, Pan, Zoom };
+TMouseDrag MouseDrag(bool left, bool middle, bool right, bool ctrl);
+
 // Degrees true 0 … 360 (360 is 0) of a horizontal scene vector: +Z is north, +X west.
 double CompassHeading(const glm::vec3& v);
 

@@ -167,14 +167,16 @@ void TCameraControl::GLSceneViewer1MouseMove(QMouseEvent* event) {
   const bool sky = camera == scene_.SkyCamera;
   if (buttons == Qt::NoButton) {
     view_.unsetCursor();
-  } else if (camera && ((buttons & Qt::MiddleButton) || ctrl)) {
+  } else if (!camera) {
+  } else if (const TMouseDrag drag = MouseDrag(buttons & Qt::LeftButton, buttons & Qt::MiddleButton, buttons & Qt::RightButton, ctrl);
+             drag == TMouseDrag::Turn) {
+    if (!(Hooks.MarkSelected && Hooks.MarkSelected())) camera->moveAroundTarget(delta.dy, delta.dx);
+  } else if (drag == TMouseDrag::Pan) {
     if (sky)
       scene_.SkyCube->setPosition(scene_.SkyCube->position() + SkyPanOffset(delta, scene_.SkyCamera->position()));
     else
       scene_.BoatCube->setPosition(scene_.BoatCube->position() + BoatPanOffset(delta, scene_.BoatCube->direction()));
-  } else if (camera && (buttons & Qt::LeftButton)) {
-    if (!(Hooks.MarkSelected && Hooks.MarkSelected())) camera->moveAroundTarget(delta.dy, delta.dx);
-  } else if (camera && (buttons & Qt::RightButton)) {
+  } else if (drag == TMouseDrag::Zoom) {
     const float f = ZoomFactor(sky, delta);
     if (sky) {
       if (SkyZoomAllowed(camera->distanceToTarget(), f)) camera->adjustDistanceToTarget(f);

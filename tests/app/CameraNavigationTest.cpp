@@ -37,6 +37,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZoomLensTest,
                                            LensCase{"out_below_one_keeps_scale", {0.9f, 22}, 0.8f, {0.9f, 22}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MouseDrag, LeftTurnsEvenWithCtrlAndCtrlWithTheRightPans) {
+  const struct {
+    const char* name;
+    bool left, middle, right, ctrl;
+    TMouseDrag drag;
+  } rows[] = {{"left", true, false, false, false, TMouseDrag::Turn},   {"Ctrl left", true, false, false, true, TMouseDrag::Turn},
+              {"middle", false, true, false, false, TMouseDrag::Pan},  {"Ctrl right", false, false, true, true, TMouseDrag::Pan},
+              {"right", false, false, true, false, TMouseDrag::Zoom},  {"none", false, false, false, false, TMouseDrag::None},
+              {"Ctrl alone", false, false, false, true, TMouseDrag::None}};
+  for (const auto& row : rows) EXPECT_EQ(MouseDrag(row.left, row.middle, row.right, row.ctrl), row.drag) << row.name;
+}
+
 TEST(MouseZoom, DraggingUpZoomsOtherCamerasInAndTakesTheSkyCameraNearer) {
   const TMouseDelta up{0, 100};  // last y − y
   EXPECT_FLOAT_EQ(ZoomFactor(false, up), 1.2f);
