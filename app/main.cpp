@@ -13,7 +13,9 @@
 #include "terrain/ProgressFrm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSurfaceFormat>
+#include <QWindow>
 
 #include <clocale>
 #include <cstdio>
@@ -38,6 +40,7 @@ int Run(int argc, char** argv) {
   const TStartOptions options = ParseStartOptions(argc, argv, std::getenv("VELMARA_WINDOW_PORT"));
   UseCoreProfile();
   TVelmaraApplication application(argc, argv);
+  QCoreApplication::setApplicationVersion(VELMARA_VERSION);
   // Numbers are written and read with "." whatever the user's locale says.
   std::setlocale(LC_NUMERIC, "C");
   QLocale::setDefault(QLocale::c());
@@ -62,7 +65,14 @@ int Run(int argc, char** argv) {
   splash->SetMode("Velmara Graphics Test");
   auto progress = std::make_unique<TProgressFrm>();
   progress->setWindowTitle("Progress");
-  platform::SendMessage(TProgressFrm::PortName, {ProgressWindowMessage, -10, 0});
+  platform::SendMessage(TProgressFrm::PortName, {StatusWindowMessage, -10, 0});
+  // The stage is on the screen before the main window's set-up keeps the event loop busy: a window
+  // just shown paints only once the display has exposed it.
+  QElapsedTimer exposing;
+  exposing.start();
+  while (progress->isVisible() && !(progress->windowHandle() && progress->windowHandle()->isExposed()) && exposing.elapsed() < 2000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  progress->repaint();
   QCoreApplication::processEvents();
 
   splash->SetProgress(55);

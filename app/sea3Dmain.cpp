@@ -130,6 +130,7 @@ void TView3Dfrm::SceneSetUp() {
   controls_.pnlLeftToolbar->show();
   parts_ = std::make_unique<TChartParts>(
       TChartWindow{*scene_, *view_, controls_, *this, lightImages_, darkImages_, testRun_->Test(), messages_});
+  testRun_->UseCameras(*parts_->Cameras);
   view_->Cadencer().setProgress([this](double deltaTime, double newTime) { GLCadencer1Progress(deltaTime, newTime); });
   view_->Cadencer().setEnabled(true);
   view_->Viewer().setCamera(scene_->SkyCamera);
@@ -214,10 +215,12 @@ void TView3Dfrm::FormClose() {
 void TView3Dfrm::Help2Click() {
   const std::string own = ProgramFile("VelmaraHelp.html");
   const std::string help = std::filesystem::exists(own) ? own : ProgramFile("data/help/VelmaraHelp.html");
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help)));
+  messages_.OpenFile(help);
 }
 
-void TView3Dfrm::About1Click() { QMessageBox::about(this, "About", caption_ + "\nVelmara 3D sea-bed chart"); }
+void TView3Dfrm::About1Click() {
+  QMessageBox::about(this, "About", caption_ + "\nVelmara 3D sea-bed chart\nVersion " + QCoreApplication::applicationVersion());
+}
 
 void TView3Dfrm::mnuViewErrorLogClick() {
   const TErrorLog log(TErrorLog::FileFor(Program().ProgramDir));
@@ -225,7 +228,7 @@ void TView3Dfrm::mnuViewErrorLogClick() {
     messages_.Show(QString("No errors reported."));
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(log.File().string())));
+  messages_.OpenFile(log.File().string());
 }
 
 void TView3Dfrm::mnuOnScreenKeyboardClick() { QProcess::startDetached("onboard", {}); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "link/KVTSharedMemory.h"
+#include "link/NavigationRecord.h"
 #include "link/VesselRecord.h"
 
 namespace velmara {
@@ -23,7 +24,7 @@ constexpr TSharedBlockInfo VesselBlock{"KVTNAUTREC_DATA", VesselBlockSize};
 constexpr TSharedBlockInfo PlotterDataBlock{"TVP_Data", 211};
 constexpr TSharedBlockInfo PlotterMarksBlock{"TVP_Marks", 3458};
 constexpr TSharedBlockInfo PlotterLinesBlock{"TVP_Lines", 103042};
-constexpr TSharedBlockInfo NavigationBlock{"VELMARANAV", 137};  // declared, never opened
+constexpr TSharedBlockInfo NavigationBlock{"VELMARANAV", NavigationBlockSize};  // written by our logger
 
 // The warning shown when the logging program's block stays unavailable.
 inline constexpr const char* NautrecMissingWarning =

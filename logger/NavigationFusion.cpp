@@ -28,7 +28,7 @@ void TNavigationFusion::Offer(TSlot<T>& slot, const std::optional<T>& value, int
     const int priority = sources_.at(static_cast<std::size_t>(source)).priority;
     // A less preferred source fills in only while the preferred one is silent.
     if (slot.value && priority > slot.priority && now - slot.time <= settings_.timeoutSeconds) return;
-    slot = {value, now, priority};
+    slot = {value, now, priority, source};
 }
 
 template <typename T>
@@ -51,8 +51,11 @@ void TNavigationFusion::Take(int source, const TNmeaSentence& s, double now) {
     if (s.latitude && s.longitude) {
         Offer(position_, std::optional(TPosition{*s.latitude, *s.longitude}), source, now);
         Offer(fixQuality_, std::optional(s.fixQuality), source, now);
+        Offer(satellites_, s.satellites, source, now);
     }
-    Offer(headingTrue_, s.headingTrue ? s.headingTrue : TrueFromMagnetic(s), source, now);
+    if (s.headingTrue) Offer(heading_, std::optional(THeading{*s.headingTrue, true}), source, now);
+    else if (const std::optional<double> compass = TrueFromMagnetic(s))
+        Offer(heading_, std::optional(THeading{*compass, false}), source, now);
     Offer(speed_, s.speedKnots, source, now);
     Offer(course_, s.courseTrue, source, now);
     const std::optional<double> belowTransducer =
@@ -67,7 +70,11 @@ TNavigationFix TNavigationFusion::Current(double now) const {
     TNavigationFix fix;
     fix.position = Fresh(position_, now);
     fix.fixQuality = fix.position ? fixQuality_.value.value_or(0) : 0;
-    fix.headingTrue = Fresh(headingTrue_, now);
+    fix.satellites = fix.position ? Fresh(satellites_, now) : std::nullopt;
+    if (const std::optional<THeading> heading = Fresh(heading_, now)) {
+        fix.headingTrue = heading->degrees;
+        fix.headingFromGyro = heading->gyro;
+    }
     fix.speedKnots = Fresh(speed_, now);
     fix.courseTrue = Fresh(course_, now);
     fix.depthBelowSurface = Fresh(depth_, now);
@@ -75,7 +82,21 @@ TNavigationFix TNavigationFusion::Current(double now) const {
     fix.utcSeconds = Fresh(utc_, now);
     fix.date = Fresh(date_, now);
     fix.variation = variation_;
+    fix.gpsSource = fix.position ? position_.source : -1;
+    fix.sounderSource = fix.depthBelowSurface ? depth_.source : -1;
     return fix;
+}
+
+std::optional<double> TNavigationFix::UnixTime() const {
+    if (!date || !utcSeconds) return std::nullopt;
+    // Days from 1970-01-01 to the civil date (proleptic Gregorian calendar).
+    const int y = date->year - (date->month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (date->month + (date->month > 2 ? -3 : 9)) + 2) / 5 + date->day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const long days = static_cast<long>(era) * 146097 + dayOfEra - 719468;
+    return static_cast<double>(days) * 86400.0 + *utcSeconds;
 }
 
 TPosition TNavigationFusion::TransducerPosition(TPosition antenna, double headingTrue) const {

@@ -31,12 +31,18 @@ struct TPosition {
 struct TNavigationFix {
     std::optional<TPosition> position;  // at the GPS antenna
     int fixQuality = 0;
+    std::optional<int> satellites;
     std::optional<double> headingTrue, speedKnots, courseTrue;
+    bool headingFromGyro = false;  // else from a compass made true
     std::optional<double> depthBelowSurface;  // metres, positive down
     std::optional<double> waterTemperature;
     std::optional<double> variation;  // the last known, east positive; never times out
     std::optional<TNmeaDate> date;
     std::optional<double> utcSeconds;
+    int gpsSource = -1, sounderSource = -1;  // the sources the position and the depth come from
+
+    // Seconds since 1970-01-01 UTC of the last time and date heard, when both are current.
+    std::optional<double> UnixTime() const;
 
     bool GpsGood() const { return position.has_value(); }
     bool SounderGood() const { return depthBelowSurface.has_value(); }
@@ -70,6 +76,11 @@ private:
         std::optional<T> value;
         double time = 0;
         int priority = 0;
+        int source = -1;
+    };
+    struct THeading {
+        double degrees = 0;
+        bool gyro = false;
     };
     template <typename T>
     void Offer(TSlot<T>& slot, const std::optional<T>& value, int source, double now);
@@ -80,8 +91,9 @@ private:
     TFusionSettings settings_;
     std::vector<TSource> sources_;
     TSlot<TPosition> position_;
-    TSlot<int> fixQuality_;
-    TSlot<double> headingTrue_, speed_, course_, depth_, temperature_, utc_;
+    TSlot<int> fixQuality_, satellites_;
+    TSlot<THeading> heading_;
+    TSlot<double> speed_, course_, depth_, temperature_, utc_;
     TSlot<TNmeaDate> date_;
     std::optional<double> variation_;
 };

@@ -75,6 +75,8 @@ TS3DDataModule::~TS3DDataModule() {
   QSqlDatabase::removeDatabase(connectionName_);
 }
 
+void TS3DDataModule::Disconnect() { connection_.reset(); }
+
 bool TS3DDataModule::Connected() const { return connection_ && connection_->db.isOpen(); }
 
 bool TS3DDataModule::Connect() {

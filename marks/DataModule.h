@@ -62,6 +62,9 @@ public:
   // created with its tables; missing tables are added to an existing one.
   bool Connect();
   bool Connected() const;
+  // Closes the connection (the engine's own tools need the file to themselves); the next
+  // operation opens it again.
+  void Disconnect();
   const TDatabaseSettings& Settings() const { return settings_; }
 
   const std::string& LastError() const { return lastError_; }

@@ -12,8 +12,12 @@
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
+class QPixmap;
 
 namespace velmara {
+
+// The picture beside the buttons: boat, net (when one is out) and the numbered camera positions.
+QPixmap CameraPositionsPicture(bool netShown);
 
 class TCameraFrm : public QDialog {
 public:
@@ -34,7 +38,7 @@ public:
   QAbstractButton* CameraButton(int number) const;
   QAbstractButton* ResetButton() const { return reset_; }
   QAbstractButton* ExitButton() const { return exit_; }
-  // The picture text: the boat with its net, or the boat alone.
+  // The picture: the boat with its net, or the boat alone.
   const QLabel* Picture() const { return picture_; }
 
 private:

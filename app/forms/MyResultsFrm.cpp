@@ -2,6 +2,7 @@
 
 #include "app/logic/GraphicsTest.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +77,12 @@ TfrmMyResults::TfrmMyResults(double result, QWidget* parent) : QDialog(parent) {
   buttons->addWidget(proceed);
   buttons->addWidget(retry);
   layout->addLayout(buttons);
+  // Enter pressed for another message box that opens at that moment must not end the program:
+  // neither button is the default; they answer a click, or Space once the verdict has the focus.
+  for (QPushButton* button : {proceed, retry}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
   connect(proceed, &QPushButton::clicked, this, &QDialog::accept);
   connect(retry, &QPushButton::clicked, this, [this] { done(Retry); });
   setMinimumWidth(420);
@@ -88,5 +95,11 @@ TfrmMyResults::TfrmMyResults(double result, QWidget* parent) : QDialog(parent) {
 }
 
 TfrmMyResults::~TfrmMyResults() = default;
+
+void TfrmMyResults::showEvent(QShowEvent* event) {
+  // A message box already open keeps the keyboard: the verdict comes up behind it, unfocused.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) setAttribute(Qt::WA_ShowWithoutActivating);
+  QDialog::showEvent(event);
+}
 
 }  // namespace velmara

@@ -1,6 +1,7 @@
 #pragma once
 // "Graphics Test Result": the averaged frame rate with its ranking highlighted and the verdict's
-// text; "Continue" (accepted) or "Re-perform Test" (the retry result). Another program (a test or
+// text; "Continue" (accepted) or "Re-perform Test" (the retry result). Escape and the close box
+// only put the verdict away (rejected): the chart stays. Another program (a test or
 // support tool) may press either through the "TfrmMyResults" port: message 0x0111 with wParam 1
 // for Continue, 2 for Re-perform Test.
 
@@ -19,6 +20,9 @@ public:
 
   TfrmMyResults(double result, QWidget* parent = nullptr);
   ~TfrmMyResults() override;
+
+protected:
+  void showEvent(QShowEvent* event) override;
 
 private:
   std::unique_ptr<platform::MessagePort> port_;

@@ -1,7 +1,9 @@
 #include "app/logic/FrameLoopLogic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace velmara {
 
@@ -99,6 +101,26 @@ std::string BoatDepthText(double depthMetres, TDepthUnit unit, bool inshore) {
   std::snprintf(text, sizeof text, inshore ? "Model depth at boat: %.1f %s" : "Model depth at boat: %.0f %s",
                 static_cast<double>(MetresToDisplayDepth(static_cast<float>(depthMetres), unit)), UnitLabel(unit));
   return text;
+}
+
+double RoamAdvance(bool left, bool right, double step) {
+  if (left) return right ? step * 8.0 : step;
+  return right ? -step : 0.0;
+}
+
+TRoamTurn RoamTurn(const glm::vec2& centre, const glm::vec2& mouse) {
+  // Screen y grows downwards: a mouse above the centre pitches up.
+  return {(centre.x - mouse.x) * 0.25f, (centre.y - mouse.y) * 0.25f};
+}
+
+float BoatHeightOver(float terrainHeight, float offset) { return std::max(0.0f, terrainHeight) + offset; }
+
+std::optional<double> CourseMadeGood(const glm::vec2& from, const glm::vec2& to) {
+  const glm::vec2 move = to - from;
+  if (glm::length(move) < 1.0f) return std::nullopt;
+  double heading = std::atan2(static_cast<double>(move.x), static_cast<double>(move.y)) * 180.0 / std::numbers::pi;
+  if (heading < 0.0) heading += 360.0;
+  return heading >= 360.0 ? 0.0 : heading;
 }
 
 }  // namespace velmara

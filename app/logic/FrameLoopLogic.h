@@ -47,6 +47,27 @@ glm::vec3 SkyAnchorMove(TArrow arrow, const glm::vec2& c, double k);
 // With another camera the boat steers along its direction d (x, z).
 glm::vec3 BoatMove(TArrow arrow, const glm::vec2& d, double k);
 
+// The roam camera's flight this frame along where it looks: the left button forward by step (eight
+// steps with the right one held too), the right button alone back by step; nothing otherwise.
+double RoamAdvance(bool left, bool right, double step);
+// Its turn (horizontal, degrees) and pitch (vertical) for the mouse's offset from the view's
+// centre, both in pixels: a quarter of a degree per pixel, towards the mouse.
+struct TRoamTurn {
+  float turn = 0.0f;
+  float pitch = 0.0f;
+};
+TRoamTurn RoamTurn(const glm::vec2& centre, const glm::vec2& mouse);
+
+// How far the boat's group stands above the water or the land under it, in scene units.
+inline constexpr float BoatHeightOffset = 0.0f;
+// The boat's scene height over a terrain height: it floats on the sea surface and rides on land,
+// `offset` above either.
+float BoatHeightOver(float terrainHeight, float offset);
+
+// While following the vessel: the boat's heading for a move between two grid positions (x east,
+// y north), the course made good once it has moved at least one cell; none before.
+std::optional<double> CourseMadeGood(const glm::vec2& from, const glm::vec2& to);
+
 // Heading (degrees true) of a scene vector projected into the terrain plane: +X west, +Z north.
 double SceneHeading(const glm::vec3& vector);
 // "20.0ºT"

@@ -2,11 +2,12 @@
 
 #include "app/forms/CameraFrm.h"
 #include "app/logic/BoatRescale.h"
+#include "app/logic/FrameLoopLogic.h"
+#include "app/logic/PositionInput.h"
 #include "app/scene/NetScene.h"
 #include "app/shell/ProgramValues.h"
 #include "app/view/ChartTerrain.h"
 #include "app/view/MainControls.h"
-#include "app/logic/PositionInput.h"
 #include "app/view/SceneView.h"
 #include "controls/KVTTransBtn.h"
 
@@ -126,6 +127,13 @@ void TCameraControl::RoamCamera1Click() {
   if (QAction* item = controls_.Action("RoamCamera1")) item->setChecked(roam_);
 }
 
+void TCameraControl::ResetForTest() {
+  if (roam_) RoamCamera1Click();
+  const auto cameras = scene_.Cameras();
+  for (int number = 1; number <= TCameraDefaults::Count; ++number) RestoreCamera(*cameras[number - 1], number);
+  SelectCamera(2);
+}
+
 bool TCameraControl::SourceReady() const { return terrain_.HasSource() && terrain_.Source().State() == THeightLoadState::GridReady; }
 
 void TCameraControl::SetViewCursor(const QCursor& cursor) { view_.setCursor(cursor); }
@@ -239,7 +247,7 @@ void TCameraControl::MapUpdate(double latitude, double longitude, double heading
   const TGridPoint grid = source.LatLonToGrid(longitude, latitude);
   const glm::vec3 scale = scene_.TerrainRenderer1->scale();
   glm::vec3 boat(static_cast<float>(-grid.x) * scale.x, 0.0f, static_cast<float>(grid.y) * scale.y);
-  if (const std::optional<float> height = scene_.TerrainRenderer1->sceneHeightAt(boat)) boat.y = *height + BoatHeightOffset;
+  if (const std::optional<float> height = scene_.TerrainRenderer1->sceneHeightAt(boat)) boat.y = BoatHeightOver(*height, BoatHeightOffset);
   scene_.BoatCube->setPosition(boat);
   scene_.SkyCube->setPosition(boat);
   const SceneDirection d = DirectionFromHeading(heading);

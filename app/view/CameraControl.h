@@ -64,6 +64,9 @@ public:
   void RestoreCamera(scene::Camera& camera, int number) const;
   void btnNorthClick();
   void RoamCamera1Click();
+  // The frame-rate test's start: out of roam mode, every camera back to its defaults, and the sky
+  // camera current over the boat.
+  void ResetForTest();
   bool RoamOn() const { return roam_; }
 
   void GLSceneViewer1MouseDown(QMouseEvent* event);
@@ -77,8 +80,6 @@ public:
   float BoatScaleFactor() const;
   // The turn of the follow-boat camera that the frame loop adds from the keys.
   float FollowCameraTurn = 0.0f;
-  // Height of a boat put on a picked position above the terrain there, in scene units.
-  static constexpr float BoatHeightOffset = 0.0f;
 
 private:
   void ApplyCamera(int number);

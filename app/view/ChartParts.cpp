@@ -148,14 +148,18 @@ void TChartParts::BuildNavigation() {
   TSceneView& view = window_.view;
   const TMainControls& controls = window_.controls;
   Cameras = std::make_unique<TCameraControl>(scene, view, controls, *Terrain, window_.window, Rescale);
-  Cameras->Hooks.NetShown = [this] { return window_.scene.NetCube->visible(); };
+  Cameras->Hooks.NetShown = [this] { return Net.NetVisible; };
+  Cameras->Hooks.SetBoatHeading = [this](double heading) { Frames->SetBoatHeading(heading); };
   Cameras->Hooks.RequestRecentre = [this] { Frames->RequestUpdate(); };
   Cameras->RegisterDefaults();
   Position = std::make_unique<TPositionEntry>(scene, view, controls, *Terrain, *Cameras, window_.window, window_.messages);
   // After a move the next load takes the automatic range; the frame loop refreshes its read-outs.
   Position->Hooks.RequestLegendUpdate = [this] { Palette->LocationChanged(); };
   Position->Hooks.UpdatePass = [this] { Frames->RequestUpdate(); };
-  Position->Hooks.FollowBoatClick = [this] { Frames->FollowBoatClicked(); };
+  Position->Hooks.FollowBoatClick = [this] {
+    Frames->FollowBoatClicked();
+    StatusLamps->ColourCheckBoxes();
+  };
   Units = std::make_unique<TDepthUnits>(controls, view);
   // The palette range, the legend and the read-outs follow the unit.
   Units->Hooks.DepthPaletteActive = [this] { return Palette->Kind() == TPaletteKind::pkDepth; };

@@ -20,6 +20,23 @@ inline constexpr std::uint32_t ReportStateMessage = 0x8000 + 2;  // WM_APP + 2
 // takes the focus as a click would give it, then gets the key as from the keyboard.
 inline constexpr std::uint32_t KeyMessage = 0x8000 + 3;  // WM_APP + 3
 
+// A mouse button pressed (lParam 1) or released (lParam 0) in the middle of the 3D view, wParam
+// the Qt button: the view takes the focus and gets the button as from the mouse.
+inline constexpr std::uint32_t MouseButtonMessage = 0x8000 + 4;  // WM_APP + 4
+
+// Moves boat and chart to a position, as the map-view tools do (MapUpdate): wParam the latitude
+// in millionths of a degree; lParam the longitude in millionths of a degree in its low 32 bits
+// (two's complement) and the heading in tenths of a degree in its high 32 bits.
+inline constexpr std::uint32_t MapUpdateMessage = 0x8000 + 5;  // WM_APP + 5
+constexpr std::int64_t MapUpdateLParam(double longitude, double heading) {
+  const auto lon = static_cast<std::uint32_t>(static_cast<std::int32_t>(longitude * 1e6));
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(heading * 10.0)) << 32) | lon);
+}
+constexpr double MapUpdateLongitude(std::int64_t lParam) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(lParam) & 0xFFFFFFFFu)) * 1e-6;
+}
+constexpr double MapUpdateHeading(std::int64_t lParam) { return static_cast<double>(static_cast<std::uint64_t>(lParam) >> 32) / 10.0; }
+
 // 64-bit FNV-1a of a control's name: the press message's wParam.
 constexpr std::int64_t ControlNameHash(std::string_view name) {
   std::uint64_t hash = 14695981039346656037ull;

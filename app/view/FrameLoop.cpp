@@ -9,6 +9,7 @@
 #include "terrain/ProgressState.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -62,6 +63,9 @@ void TFrameLoop::Progress(double deltaTime) {
     }
   }
   if (frameTick && Hooks.PlotterCursor) Hooks.PlotterCursor();
+  if (frameTick && followAtLastClick_) {
+    if (auto* follow = controls_.Get<QCheckBox>("chkFollow"); follow && follow->isChecked()) FollowVessel();
+  }
   if (terrain_.TakeContoursReady() && Hooks.ContoursReady) Hooks.ContoursReady();
   // The progress window goes once frames are being drawn.
   platform::PostMessage("TProgressFrm", {ProgressWindowMessage, 0, 0});
@@ -96,6 +100,7 @@ void TFrameLoop::Keys(double deltaTime, bool& update, bool& moved) {
   const TMoveSpeed speed = MoveSpeed(deltaTime, view_.KeyDown(Qt::Key_Shift), sky);
   scene::Camera* camera = view_.Viewer().camera();
   if (!camera) return;
+  if (camera == scene_.GLCameraRoam && view_.cursor().shape() == Qt::BlankCursor) Roam(speed.step);
   if (view_.KeyDown(Qt::Key_Z) || view_.KeyDown(Qt::Key_X)) {
     const TZoom now{camera->sceneScale(), camera->focalLength()};
     const TZoom zoom = view_.KeyDown(Qt::Key_Z) ? ZoomIn(now) : ZoomOut(now);
@@ -142,11 +147,59 @@ void TFrameLoop::TurnKeys(bool& update, bool& moved) {
     update = true;
     return;
   }
-  boatHeading_ = std::fmod(boatHeading_ + (f11 ? -2.0 : 2.0) + 360.0, 360.0);
+  SetBoatHeading(std::fmod(boatHeading_ + (f11 ? -2.0 : 2.0) + 360.0, 360.0));
+  moved = true;
+}
+
+void TFrameLoop::SetBoatHeading(double heading) {
+  boatHeading_ = heading;
   const SceneDirection d = DirectionFromHeading(boatHeading_);
   scene_.BoatCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
   scene_.NetCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
-  moved = true;
+}
+
+void TFrameLoop::Roam(double step) {
+  scene::Camera& camera = *scene_.GLCameraRoam;
+  const Qt::MouseButtons buttons = view_.ButtonsDown();
+  const double advance = RoamAdvance(buttons & Qt::LeftButton, buttons & Qt::RightButton, step);
+  if (advance != 0.0) {
+    const glm::vec3 look = camera.lookPoint() - camera.absolutePosition();
+    const glm::vec3 move = glm::normalize(look) * static_cast<float>(advance);
+    scene_.DCRoam->setPosition(scene_.DCRoam->position() + move);
+    roamHeight_ += move.y;
+  }
+  // Mouse look: the camera turns towards the mouse, which goes back to the middle of the view.
+  const QPoint centre = view_.mapToGlobal(view_.rect().center());
+  const QPoint mouse = QCursor::pos();
+  const TRoamTurn turn = RoamTurn({static_cast<float>(centre.x()), static_cast<float>(centre.y())},
+                                  {static_cast<float>(mouse.x()), static_cast<float>(mouse.y())});
+  if (turn.turn == 0.0f && turn.pitch == 0.0f) return;
+  scene_.DCRoam->turn(turn.turn);
+  scene_.DCRoam->pitch(turn.pitch);
+  QCursor::setPos(centre);
+}
+
+void TFrameLoop::FollowVessel() {
+  double lat = 0.0, lon = 0.0;
+  std::uint16_t status = 0;
+  if (!shipData_->ReadPosition(lat, lon, status) || (lat == 0.0 && lon == 0.0)) return;
+  TPGSBitmapHDS& source = terrain_.Source();
+  const TGridPoint grid = source.LatLonToGrid(lon, lat);
+  const glm::vec2 at(static_cast<float>(grid.x), static_cast<float>(grid.y));
+  if (const std::optional<double> course = CourseMadeGood(courseFrom_, at)) {
+    SetBoatHeading(*course);
+    courseFrom_ = at;
+  }
+  latitude_ = lat;
+  longitude_ = lon;
+  const glm::vec3 scale = scene_.TerrainRenderer1->scale();
+  const glm::vec3 boat = scene_.BoatCube->position();
+  scene_.BoatCube->setPosition({static_cast<float>(-grid.x) * scale.x, boat.y, static_cast<float>(grid.y) * scale.y});
+  scene_.SkyCube->setPosition(scene_.SkyCube->position() + scene_.BoatCube->position() - boat);
+  // A vessel near the edge of the loaded window brings a load around it.
+  source.FollowPosition(grid.x, grid.y);
+  SetBoatOnTerrain();
+  RequestUpdate();
 }
 
 void TFrameLoop::TerrainChanged() {
@@ -158,7 +211,7 @@ void TFrameLoop::SetBoatOnTerrain() {
   // The boat floats: at the sea surface, or on the ground where that is higher.
   glm::vec3 boat = scene_.BoatCube->position();
   const float ground = scene_.TerrainRenderer1->sceneHeightAt(boat).value_or(0.0f);
-  boat.y = std::max(0.0f, ground);
+  boat.y = BoatHeightOver(ground, BoatHeightOffset);
   scene_.BoatCube->setPosition(boat);
 }
 
@@ -245,8 +298,10 @@ void TFrameLoop::FollowBoatClicked() {
     scene_.BoatCube->setPosition({static_cast<float>(-grid.x) * scale.x, 0.0f, static_cast<float>(grid.y) * scale.y});
     newPosition_ = true;
     scene_.SkyCube->setPosition(scene_.BoatCube->position());
-    scene_.SkyCamera->setPosition({0.0f, 70.0f, -30.0f});
+    // The sky camera as it started: position, direction, scale and focal length.
+    if (scene_.CameraDefaults.Registered()) scene_.CameraDefaults.Restore(*scene_.SkyCamera, 2);
     terrain_.Source().FollowPosition(grid.x, grid.y);
+    courseFrom_ = {static_cast<float>(grid.x), static_cast<float>(grid.y)};
     terrain_.Source().WaitUntilReady();
   }
   newPosition_ = ticked;

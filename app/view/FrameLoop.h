@@ -48,6 +48,8 @@ public:
   void Progress(double deltaTime);
   // chkFollowClick.
   void FollowBoatClicked();
+  // Boat and net heading (degrees true); the boat turns to it (F11/F12, a map update, following).
+  void SetBoatHeading(double heading);
   // Forces the next update pass.
   void RequestUpdate() { recentre_ = true; }
   // The terrain's heights or scale changed under the boat: it and its rings go back on the bed.
@@ -57,6 +59,8 @@ public:
   double Longitude() const { return longitude_; }
   double BoatHeading() const { return boatHeading_; }
   double CameraHeading() const { return cameraHeading_; }
+  // Vertical distance the roam camera flew since start-up.
+  float RoamHeight() const { return roamHeight_; }
   TShipData& ShipData() { return *shipData_; }
 
 private:
@@ -64,6 +68,10 @@ private:
   void Keys(double deltaTime, bool& update, bool& moved);
   // F11 and F12, whatever control has the keyboard.
   void TurnKeys(bool& update, bool& moved);
+  // The roam camera flies with the mouse while the view's cursor is hidden.
+  void Roam(double step);
+  // While "Follow Boat" is ticked, each half-second: the vessel's position moves boat and chart.
+  void FollowVessel();
   void UpdatePass(bool moved);
   void Headings();
   void SetBoatOnTerrain();
@@ -89,6 +97,9 @@ private:
   double shownBoatHeading_ = -1.0;
   double shownCameraHeading_ = -1.0;
   float heightOffset_ = 0.0f;
+  float roamHeight_ = 0.0f;
+  // Where the followed vessel was when its heading was last taken (grid, x east, y north).
+  glm::vec2 courseFrom_{0.0f};
   double latitude_;
   double longitude_;
 };

@@ -4,6 +4,7 @@
 #include "app/scene/MainScene.h"
 #include "app/shell/ErrorLog.h"
 #include "app/shell/ProgramValues.h"
+#include "app/view/CameraControl.h"
 #include "app/view/SceneView.h"
 
 #include <QWidget>
@@ -37,7 +38,9 @@ void TGraphicsTestRun::Frame(double deltaTime) {
 
 void TGraphicsTestRun::SetInfoText(const std::string& text, float alpha) {
   scene_.InfoText->setText(text);
-  scene_.InfoText->setColour(scene::Colour(0.0f, 0.0f, 0.0f, alpha));
+  // The colour is the time of day's (the look sets it); only the alpha is the text's own.
+  const scene::Colour colour = scene_.InfoText->colour();
+  scene_.InfoText->setColour(scene::Colour(colour.r, colour.g, colour.b, alpha));
   scene_.InfoText->setVisible(!text.empty());
 }
 
@@ -48,10 +51,14 @@ void TGraphicsTestRun::Button1Click() {
 
 void TGraphicsTestRun::FPSTest1Click() {
   test_.Start();
-  // The sky camera from where it started, circling the boat.
-  scene_.SkyCube->setPosition(scene_.BoatCube->position());
-  scene_.SkyCamera->setPosition(skyCameraHome_);
-  view_.Viewer().setCamera(scene_.SkyCamera);
+  // Out of roam mode, every camera from where it started, the sky camera circling the boat.
+  if (cameras_) {
+    cameras_->ResetForTest();
+  } else {
+    scene_.SkyCube->setPosition(scene_.BoatCube->position());
+    scene_.SkyCamera->setPosition(skyCameraHome_);
+    view_.Viewer().setCamera(scene_.SkyCamera);
+  }
   view_.Viewer().resetPerformanceMonitor();
   SpeedTimer_.start();
   tmrTest_.start();
@@ -78,16 +85,18 @@ void TGraphicsTestRun::tmrTestTimer() {
   SetInfoText("Graphics Test Complete", 1.0f);
   TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(ResultText(test_.Result()), "graphics test");
   TfrmMyResults results(test_.Result(), &window_);
-  if (results.exec() == TfrmMyResults::Retry) {
+  const int answer = results.exec();
+  if (answer == TfrmMyResults::Retry) {
     SetInfoText("Testing Graphics... Please Wait", 1.0f);
     Button1Click();
     return;
   }
-  if (verdictCloses_) {
+  // Only "Continue" ends the program; a verdict put away with Escape leaves the chart running.
+  if (verdictCloses_ && answer == QDialog::Accepted) {
     window_.close();
     return;
   }
-  // Started as a chart: SpeedTimer_ stops with the test, the text goes with the verdict.
+  // Started as a chart, or the verdict put away: SpeedTimer_ stops with the test, the text goes.
   SpeedTimer_.stop();
   SetInfoText("", 0.0f);
 }

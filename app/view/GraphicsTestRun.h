@@ -2,8 +2,8 @@
 // The graphics test as the main window runs it: the intro text fades after the first showing, then
 // for 15 s the sky camera circles the boat while the frame rate is read once a second into the
 // "Debug Msg" line, and the verdict window gives the result ("Re-perform Test" runs it again).
-// After the verdict the window closes, unless the chart started as a chart: then the verdict only
-// goes. Owned by the main window; main thread only.
+// After the verdict's "Continue" the window closes, unless the chart started as a chart: then the
+// verdict only goes, as it does when put away with Escape or its close box. Owned by the main window; main thread only.
 
 #include "app/logic/GraphicsTest.h"
 
@@ -17,6 +17,7 @@ class QWidget;
 
 namespace velmara {
 
+class TCameraControl;
 class TMainScene;
 class TSceneView;
 
@@ -39,6 +40,8 @@ public:
   void Button1Click();
   // Closing: no timer runs on.
   void Stop();
+  // The chart's cameras, once they exist: the test leaves roam mode and resets every camera.
+  void UseCameras(TCameraControl& cameras) { cameras_ = &cameras; }
 
 private:
   void SpeedTimerTimer();
@@ -53,6 +56,7 @@ private:
   QTimer tmrTest_;
   QTimer SpeedTimer_;
   glm::vec3 skyCameraHome_{0.0f, 70.0f, -30.0f};
+  TCameraControl* cameras_ = nullptr;
 };
 
 }  // namespace velmara

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 
 #include <cstdlib>
 
@@ -62,14 +63,30 @@ TPositionEntry::TPositionEntry(TMainScene& scene, TSceneView& view, const TMainC
   Ask = [this](const QString& question) { return AskYesNo(&window_, question); };
   FillHemisphere(controls.Get<QComboBox>("cbxN"), "N", "S");
   FillHemisphere(controls.Get<QComboBox>("cbxE"), "E", "W");
+  // Whole degrees and decimal minutes, never signed (the hemisphere lists give the sign): the
+  // boxes refuse any other key, and an entry out of range takes the nearer bound.
   const struct {
     const char* name;
     const char* hint;
-  } hints[] = {{"Lat_1", "Latitude degrees"}, {"Lat_2", "Latitude decimal minutes"},
-               {"Long_1", "Longitude degrees"}, {"Long_2", "Longitude decimal minutes"}};
-  for (const auto& h : hints)
-    if (auto* box = controls.Get<TIASciEdit>(h.name)) {
-      box->setToolTip(h.hint);
+    bool degrees;
+    int maxDegrees;
+  } boxes[] = {{"Lat_1", "Latitude degrees", true, 90},
+               {"Lat_2", "Latitude decimal minutes", false, 0},
+               {"Long_1", "Longitude degrees", true, 180},
+               {"Long_2", "Longitude decimal minutes", false, 0}};
+  for (const auto& b : boxes)
+    if (auto* box = controls.Get<TIASciEdit>(b.name)) {
+      const QString shown = box->text();
+      TSciSettings& rules = box->Settings();
+      rules.SciIntMin = 0;
+      rules.SciIntMax = b.maxDegrees;
+      rules.SciFloatMin = 0.0;
+      rules.SciFloatMax = 59.9999;
+      rules.SciNFixedPrecitionDigits = 2;
+      box->SetSciType(b.degrees ? TSciType::iastInteger : TSciType::iastFloat);
+      box->setValidator(new QRegularExpressionValidator(QRegularExpression(b.degrees ? R"(\d{0,3})" : R"(\d{0,2}(\.\d{0,4})?)"), box));
+      box->setText(shown);
+      box->setToolTip(b.hint);
       box->setEnabled(true);
       box->installEventFilter(this);
     }

@@ -126,16 +126,19 @@ void TSceneView::keyReleaseEvent(QKeyEvent* event) {
 void TSceneView::focusOutEvent(QFocusEvent* event) {
   // A key let go while another window had the focus must not stay held.
   keys_.clear();
+  buttons_ = Qt::NoButton;
   QWidget::focusOutEvent(event);
 }
 
 void TSceneView::mousePressEvent(QMouseEvent* event) {
+  buttons_ = event->buttons();
   if (OnMouseDown) OnMouseDown(event);
 }
 void TSceneView::mouseMoveEvent(QMouseEvent* event) {
   if (OnMouseMove) OnMouseMove(event);
 }
 void TSceneView::mouseReleaseEvent(QMouseEvent* event) {
+  buttons_ = event->buttons();
   if (OnMouseUp) OnMouseUp(event);
 }
 void TSceneView::wheelEvent(QWheelEvent* event) {

@@ -43,6 +43,8 @@ public:
     if (down) keys_.insert(key);
     else keys_.erase(key);
   }
+  // Mouse buttons held in the view now, for the frame loop's polling (the roam camera's flight).
+  Qt::MouseButtons ButtonsDown() const { return buttons_; }
   // Frees the GL objects (the view can no longer draw); the owner calls it before the scene goes.
   void Release();
   // Draws continuously while true.
@@ -74,6 +76,7 @@ private:
   scene::FrameDriver cadencer_;
   TSceneSurface* surface_ = nullptr;  // owned by its container, a child of this widget
   std::set<int> keys_;
+  Qt::MouseButtons buttons_ = Qt::NoButton;
   bool running_ = true;
   bool released_ = false;
 };

@@ -118,6 +118,9 @@ void TTerrainLook::SetDayNight(bool night) {
                      Colour3(band.stopColour)});
   for (scene::HudText* text : {scene_.BearingText, scene_.hudBoatDepth, scene_.hudNetDepth, scene_.HudWire, scene_.hudInfo})
     text->setColour(Colour3(colours.hudText));
+  // The info text keeps its own alpha (it fades) in the colour of the time of day.
+  const scene::Colour info = Colour3(colours.hudText);
+  scene_.InfoText->setColour(scene::Colour(info.r, info.g, info.b, scene_.InfoText->colour().a));
   scene_.hudDisplayInfo->BackColor = scene::Colour(colours.menuBackground[0], colours.menuBackground[1], colours.menuBackground[2],
                                                    colours.menuBackground[3]);
   scene_.hudDisplayInfo->InactiveColor = Colour3(colours.menuInactive);
@@ -134,7 +137,9 @@ void TTerrainLook::SetPanelScheme(bool light) {
       const TImageList& images = dark ? darkImages_ : lightImages_;
       if (button->property("imageIndex").isValid()) button->SetAllImages(&images, button->property("imageIndex").toInt());
     } else if (qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) {
-      widget->setStyleSheet(dark ? "background: #c0c0c0; color: black" : "background: white; color: black");
+      // A box that is switched off (the contour interval with contouring off) looks it.
+      widget->setStyleSheet(dark ? "*:enabled { background: #c0c0c0; color: black } *:disabled { background: #8c8c8c; color: #505050 }"
+                                 : "*:enabled { background: white; color: black } *:disabled { background: #e6e6e6; color: #8c8c8c }");
     } else if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
       widget->setStyleSheet(dark ? "color: white" : "color: black");
     }

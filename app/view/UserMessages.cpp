@@ -3,7 +3,9 @@
 #include "app/shell/ErrorLog.h"
 #include "app/shell/ProgramValues.h"
 
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdlib>
@@ -16,6 +18,11 @@ void TUserMessages::Show(const QString& text) const {
     return;
   }
   QMessageBox::information(&window_, window_.windowTitle(), text);
+}
+
+void TUserMessages::OpenFile(const std::string& file) const {
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file))))
+    Show("No program on this desktop opens " + file + ". Open it with a program of your choice.");
 }
 
 }  // namespace velmara

@@ -16,6 +16,8 @@ public:
 
   void Show(const QString& text) const;
   void Show(const std::string& text) const { Show(QString::fromStdString(text)); }
+  // Opens a file with the desktop's program for it; when none does, says so naming the file.
+  void OpenFile(const std::string& file) const;
 
 private:
   QWidget& window_;

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 
 #include <cstdio>
 
@@ -34,10 +35,14 @@ TWindowPort::TWindowPort(QMainWindow& window, TSceneView& view, const TMainContr
 void TWindowPort::Handle(const platform::TWindowMessage& m) {
   if (m.number == ReloadBoatMessage && parts_) parts_->Boat->ReloadFromRegistry();
   if (m.number == CloseMessage) window_.close();
+  // The map-view tools move the chart to a position.
+  if (m.number == MapUpdateMessage && parts_)
+    parts_->Cameras->MapUpdate(static_cast<double>(m.wParam) * 1e-6, MapUpdateLongitude(m.lParam), MapUpdateHeading(m.lParam));
   if (!automation_) return;
   if (m.number == PressMessage) Press(m.wParam, static_cast<int>(m.lParam));
   if (m.number == ReportStateMessage) ReportState();
   if (m.number == KeyMessage) KeyInView(static_cast<int>(m.wParam), m.lParam != 0);
+  if (m.number == MouseButtonMessage) MouseInView(static_cast<Qt::MouseButton>(m.wParam), m.lParam != 0);
   if (m.number == SetPositionMessage && parts_) parts_->Position->WritePosition({m.wParam * 1e-6, m.lParam * 1e-6});
 }
 
@@ -63,8 +68,13 @@ void TWindowPort::ReportState() {
     const std::string value = scene_.hudDisplayInfo->Lines()[static_cast<std::size_t>(at)].Item;
     if (!value.empty()) modelDepth = value.substr(0, value.find(' '));
   }
-  const std::string readOuts = boxes + " modelDepth=" + modelDepth;
   const TFrameLoop* frames = parts_ ? parts_->Frames.get() : nullptr;
+  // The current camera's selector number (0 for the roam camera), roam mode and its height.
+  char cameras[64] = "";
+  if (parts_)
+    std::snprintf(cameras, sizeof cameras, " camera=%d roam=%d roamHeight=%.2f", parts_->Cameras->CurrentNumber(), parts_->Cameras->RoamOn() ? 1 : 0,
+                  static_cast<double>(frames->RoamHeight()));
+  const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras;
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
@@ -79,6 +89,16 @@ void TWindowPort::KeyInView(int key, bool down) {
   window_.activateWindow();
   view_.setFocus(Qt::OtherFocusReason);
   QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(&view_, &event);
+}
+
+void TWindowPort::MouseInView(Qt::MouseButton button, bool down) {
+  window_.activateWindow();
+  view_.setFocus(Qt::OtherFocusReason);
+  const QPointF centre = QRectF(view_.rect()).center();
+  const Qt::MouseButtons held = down ? (view_.ButtonsDown() | button) : (view_.ButtonsDown() & ~Qt::MouseButtons(button));
+  QMouseEvent event(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, centre, view_.mapToGlobal(centre), button, held,
+                    Qt::NoModifier);
   QApplication::sendEvent(&view_, &event);
 }
 

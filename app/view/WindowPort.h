@@ -1,6 +1,6 @@
 #pragma once
-// The main window's message port ("TView3Dfrm"). Two messages are the program's own and always
-// answered: reload the boat (the boat editor sends it) and close. The others drive the window from
+// The main window's message port ("TView3Dfrm"). Three messages are the program's own and always
+// answered: reload the boat (the boat editor sends it), close, and the map-view tools' map update. The others drive the window from
 // outside, for tests and automation (see ControlCommands.h): press a control, hold a key in the 3D
 // view, write a position, report the state. They are answered only when the program was started
 // with the port switched on (VELMARA_WINDOW_PORT=1 or --window-port, see StartOptions.h); otherwise
@@ -8,6 +8,8 @@
 // velmara.portlog, never into the user's error log.
 
 #include "platform/MessagePort.h"
+
+#include <Qt>
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +44,8 @@ private:
   void Press(std::int64_t nameHash, int item);
   // A key pressed or released in the 3D view.
   void KeyInView(int key, bool down);
+  // A mouse button pressed or released in the middle of the 3D view.
+  void MouseInView(Qt::MouseButton button, bool down);
   // One "state" line into the port's log.
   void ReportState();
 

@@ -54,6 +54,35 @@ TEST(FrameLoopLogic, ArrowsMoveTheAnchorWhereTheCameraLooksAndTheBoatAlongItsCou
   EXPECT_EQ(BoatMove(TArrow::Right, {0, 1}, 0.5), glm::vec3(-0.5f, 0, 0));
 }
 
+TEST(FrameLoopLogic, RoamFlightFollowsTheButtonsAndTurnsTowardsTheMouse) {
+  const struct {
+    const char* name;
+    bool left, right;
+    double advance;
+  } buttons[] = {{"left forward", true, false, 0.2}, {"both eight times as fast", true, true, 1.6},
+                 {"right back", false, true, -0.2}, {"none still", false, false, 0.0}};
+  for (const auto& row : buttons) EXPECT_DOUBLE_EQ(RoamAdvance(row.left, row.right, 0.2), row.advance) << row.name;
+  // The mouse 40 pixels right of and 8 above the centre: turn right (negative), pitch up.
+  const TRoamTurn turn = RoamTurn({400, 300}, {440, 292});
+  EXPECT_FLOAT_EQ(turn.turn, -10.0f);
+  EXPECT_FLOAT_EQ(turn.pitch, 2.0f);
+  EXPECT_EQ(RoamTurn({400, 300}, {400, 300}).turn, 0.0f) << "a mouse at the centre leaves the camera";
+}
+
+TEST(FrameLoopLogic, TheBoatFloatsOverTheBedAndRidesOnLand) {
+  EXPECT_EQ(BoatHeightOver(-35.0f, 0.0f), 0.0f) << "over the sea bed: on the surface";
+  EXPECT_EQ(BoatHeightOver(4.0f, 0.0f), 4.0f) << "aground: on the land";
+  EXPECT_EQ(BoatHeightOver(-35.0f, 0.5f), 0.5f);
+}
+
+TEST(FrameLoopLogic, CourseMadeGoodOnceTheVesselMovedACell) {
+  EXPECT_FALSE(CourseMadeGood({100, 100}, {100.5f, 100.3f})) << "less than a cell: no course yet";
+  // 60 degrees: east-north-east, 2 cells.
+  EXPECT_NEAR(*CourseMadeGood({100, 100}, {100 + 2 * 0.8660254f, 101}), 60.0, 1e-3);
+  EXPECT_NEAR(*CourseMadeGood({100, 100}, {100, 98}), 180.0, 1e-9);
+  EXPECT_NEAR(*CourseMadeGood({100, 100}, {98, 100}), 270.0, 1e-9);
+}
+
 TEST(FrameLoopLogic, HeadingsAndDepthTexts) {
   EXPECT_NEAR(SceneHeading({0, 0, 1}), 0.0, 1e-9);
   EXPECT_NEAR(SceneHeading({-1, 0, 0}), 90.0, 1e-9);

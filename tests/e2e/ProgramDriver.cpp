@@ -59,6 +59,12 @@ bool HoldKeys(std::initializer_list<int> keys, int milliseconds) {
   return released;
 }
 
+bool HoldMouseButton(int button, int milliseconds) {
+  if (!platform::PostMessage("TView3Dfrm", {MouseButtonMessage, button, 1})) return false;
+  Pause(milliseconds);
+  return platform::PostMessage("TView3Dfrm", {MouseButtonMessage, button, 0});
+}
+
 namespace {
 
 // The program's port log in the working folder: where it writes its state lines.

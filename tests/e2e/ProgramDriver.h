@@ -30,6 +30,8 @@ bool PressControl(const char* name, int item = -1);
 // Holds keys (Qt key codes, in that order) down in the 3D view for `milliseconds`, then lets
 // them go, the last first.
 bool HoldKeys(std::initializer_list<int> keys, int milliseconds);
+// Holds a mouse button (Qt button code) down in the middle of the 3D view for `milliseconds`.
+bool HoldMouseButton(int button, int milliseconds);
 
 // Asks the program for its state and returns the line it logs ("state lat=… lon=… …"), or an
 // empty text when none came within 10 s.

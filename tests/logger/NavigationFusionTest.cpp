@@ -1,3 +1,4 @@
+#include "logger/NavigationBlock.h"
 #include "logger/NavigationFusion.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +96,33 @@ TEST(NavigationFusion, TheTransducerLiesWhereTheOffsetPointsForEachHeading) {
         EXPECT_NEAR((at.latitude - antenna.latitude) * metresPerDegree, c.north, 1e-6) << c.heading;
         EXPECT_NEAR((at.longitude - antenna.longitude) * metresPerDegree * cosLat, c.east, 1e-6) << c.heading;
     }
+}
+
+TEST_F(TFusionFixture, TheNavigationBlockCarriesEachCurrentValueWithItsBitAndSource) {
+    fusion.Take(primary, Sentence("$GPRMC,061512.00,A,5730.000,N,00945.000,E,3.2,60.0,131226,2.0,W"), 10.0);
+    fusion.Take(secondary, Sentence("$GPGGA,061512.00,5730.000,N,00945.000,E,2,11,0.8,3.0,M,40.0,M,,"), 10.0);
+    fusion.Take(secondary, Sentence("$HEHDT,61.5,T"), 10.0);
+    fusion.Take(primary, Sentence("$SDDPT,40.0,0.8"), 10.0);
+    const TNavigationFix fix = fusion.Current(10.5);
+    const velmara::TNavigationRecord r = MakeNavigationRecord(fusion, fix, TPosition{57.5001, 9.75}, 7);
+
+    EXPECT_EQ(r.Sequence, 7u);
+    EXPECT_EQ(r.LayoutVersion, velmara::NavigationLayoutVersion);
+    EXPECT_EQ(r.Valid, velmara::NavTimeValid | velmara::NavHeadingValid | velmara::NavSpeedValid |
+                           velmara::NavCourseValid | velmara::NavDepthValid | velmara::NavVariationValid |
+                           velmara::NavSoundingPositionValid)
+        << "no water temperature was heard";
+    EXPECT_DOUBLE_EQ(r.UtcTime, 1797142512.0);  // 2026-12-13 06:15:12 UTC
+    EXPECT_DOUBLE_EQ(r.HeadingTrue, 61.5);
+    EXPECT_EQ(r.HeadingSource, static_cast<uint8_t>(velmara::THeadingSource::Gyro));
+    EXPECT_DOUBLE_EQ(r.SounderDepth, 40.8);
+    EXPECT_DOUBLE_EQ(r.Variation, -2.0);
+    EXPECT_DOUBLE_EQ(r.SoundingLatitude, 57.5001);
+    EXPECT_EQ(r.FixQuality, 1) << "the position of the preferred RMC, not the second GPS's DGPS";
+    EXPECT_STREQ(r.GpsSource, "nmea:/dev/ttyUSB0");
+    EXPECT_STREQ(r.SounderSource, "nmea:/dev/ttyUSB0");
+
+    const velmara::TNavigationRecord stale = MakeNavigationRecord(fusion, fusion.Current(20.0), std::nullopt, 8);
+    EXPECT_EQ(stale.Valid, velmara::NavVariationValid) << "only the variation outlives the time-out";
+    EXPECT_EQ(stale.GpsSource[0], '\0');
 }

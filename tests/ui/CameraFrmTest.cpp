@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 
 namespace velmara {
@@ -25,6 +27,10 @@ TEST(CameraFrm, NetCamerasOnlyWithANet) {
   EXPECT_TRUE(withNet.CameraButton(6)->isEnabled());
   EXPECT_TRUE(withNet.CameraButton(5)->isChecked());
   EXPECT_EQ(withNet.Picture()->objectName(), "imgCameras");
+  // A picture, not a caption; the net's part of it only with a net out.
+  ASSERT_FALSE(withNet.Picture()->pixmap().isNull());
+  ASSERT_FALSE(withoutNet.Picture()->pixmap().isNull());
+  EXPECT_NE(withNet.Picture()->pixmap().toImage(), withoutNet.Picture()->pixmap().toImage());
 }
 
 TEST(CameraFrm, HintsOfTheButtons) {

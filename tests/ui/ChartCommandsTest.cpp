@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QImage>
+#include <QPixmap>
 
 #include <memory>
 #include <vector>
@@ -110,6 +112,23 @@ TEST_F(ChartCommandsTest, TheShadingListGoesAwayWhenItLosesTheKeyboard) {
     QFocusEvent leave(QEvent::FocusOut, c.reason);
     QApplication::sendEvent(shading, &leave);
     EXPECT_EQ(shading->isHidden(), c.hidden) << "focus reason " << c.reason << ": only its own drop-down keeps it";
+  }
+}
+
+TEST_F(ChartCommandsTest, ABoxSwitchedOffLooksItInEitherScheme) {
+  TImageList light{QSize(32, 32)}, dark{QSize(32, 32)};
+  TTerrainLook look(*scene_, *terrain_, controls_, light, dark);
+  auto* interval = controls_.Get<QComboBox>("cbxContourInterval");
+  ASSERT_NE(interval, nullptr);
+  interval->addItem("100");
+  interval->resize(80, 24);
+  for (const bool day : {true, false}) {
+    look.SetPanelScheme(day);
+    interval->setEnabled(true);
+    const QImage on = interval->grab().toImage();
+    interval->setEnabled(false);
+    const QImage off = interval->grab().toImage();
+    EXPECT_NE(on, off) << (day ? "day" : "night") << ": the switched-off list looks the same as a live one";
   }
 }
 
