@@ -30,6 +30,7 @@ void RoamTessellator::tessellate(std::span<const RoamPatch> patches, std::span<c
   leaves_ = roots;
   freePairs_.clear();
   errorFactor_ = settings.metric.z * settings.splitFactor;
+  eye_ = settings.eye * settings.metric;
   // Half the hypotenuse of a triangle at each depth: the root's is half the patch diagonal, and
   // every level divides it by √2.
   reach_.clear();
@@ -55,6 +56,7 @@ bool RoamTessellator::update(std::span<const RoamPatch> patches, const RoamSetti
   budgetReached_ = false;
   travel_ += glm::length((settings.eye - settings_.eye) * settings.metric);
   settings_.eye = settings.eye;
+  eye_ = settings.eye * settings.metric;
   for (std::size_t p = 0; p < patches.size(); ++p) {
     if (patches[p].refine != patches_[p].refine) {
       for (int r = 0; r < 2; ++r) unsettle(rootNode(static_cast<int>(p), r));
@@ -82,32 +84,39 @@ void RoamTessellator::linkRoots() {
                                      vertex(r0.left), vertex(r0.right), -1};
     nodes_[rootNode(self, 1)] = Node{-1, rootNode(self, 0), rootOf(p.east, 0), rootOf(p.north, 0), vertex(r1.apex),
                                      vertex(r1.left), vertex(r1.right), -1};
-    for (int r = 0; r < 2; ++r) states_[rootNode(self, r)] = NodeState{rootNode(self, r), 1, kAtOnce};
+    for (int r = 0; r < 2; ++r) describe(rootNode(self, r), rootNode(self, r), 1);
   }
 }
 
-bool RoamTessellator::wants(int node, double& margin) const {
-  margin = kNever;
-  const NodeState& state = states_[node];
-  const RoamPatch& roam = patches_[state.root / 2];
+void RoamTessellator::describe(int node, std::int32_t root, std::uint32_t heap) {
+  NodeState& state = states_[node];
+  state = NodeState{root, heap, kAtOnce};
+  const RoamPatch& roam = patches_[root / 2];
   const TerrainPatch& tp = *roam.patch;
-  const int depth = std::bit_width(state.heap) - 1;
-  if (!roam.refine || depth >= tp.splitLevels()) return false;
-  const float error = tp.variance(state.root % 2, state.heap);
-  if (error <= 0.0f) return false;
+  const int depth = std::bit_width(heap) - 1;
+  if (depth >= tp.splitLevels()) return;
+  const float error = tp.variance(root % 2, heap);
+  if (error <= 0.0f) return;
   const Node& n = nodes_[node];
   const auto row = static_cast<std::uint32_t>(tp.size() + 1);
   const std::uint32_t local = (n.leftEnd + n.rightEnd) / 2 - roam.vertexBase;
   const PatchPoint middle{static_cast<int>(local % row), static_cast<int>(local / row)};
-  const glm::vec3 offset =
-      (glm::vec3(static_cast<float>(tp.x0() + middle.i), static_cast<float>(tp.y0() + middle.j), tp.height(middle)) - settings_.eye) *
-      settings_.metric;
+  state.middle =
+      glm::vec3(static_cast<float>(tp.x0() + middle.i), static_cast<float>(tp.y0() + middle.j), tp.height(middle)) * settings_.metric;
   // Halve when the error seen from the eye is too large: error × factor > distance − reach, where
   // the reach (half the hypotenuse) is how much nearer the eye the triangle comes than its middle.
-  const float allowed = error * errorFactor_ + reach_[static_cast<std::size_t>(depth)];
-  const float distance = glm::length(offset);
-  margin = std::fabs(static_cast<double>(allowed) - static_cast<double>(distance));
-  return allowed > distance;
+  state.allowed = error * errorFactor_ + reach_[static_cast<std::size_t>(depth)];
+}
+
+bool RoamTessellator::wants(int node, double& margin) const {
+  const NodeState& state = states_[node];
+  if (state.allowed < 0.0f || !patches_[state.root / 2].refine) {
+    margin = kNever;
+    return false;
+  }
+  const float distance = glm::length(state.middle - eye_);
+  margin = std::fabs(static_cast<double>(state.allowed) - static_cast<double>(distance));
+  return state.allowed > distance;
 }
 
 void RoamTessellator::visit(int node) {
@@ -177,8 +186,8 @@ void RoamTessellator::halve(int node) {
   nodes_[l] = Node{-1, n.left, l + 1, -1, middle, n.apex, n.leftEnd, node};
   nodes_[l + 1] = Node{-1, n.right, -1, l, middle, n.rightEnd, n.apex, node};
   const NodeState& state = states_[node];
-  states_[l] = NodeState{state.root, 2 * state.heap, kAtOnce};
-  states_[l + 1] = NodeState{state.root, 2 * state.heap + 1, kAtOnce};
+  describe(l, state.root, 2 * state.heap);
+  describe(l + 1, state.root, 2 * state.heap + 1);
   if (n.left >= 0) replaceNeighbour(n.left, node, l);
   if (n.right >= 0) replaceNeighbour(n.right, node, l + 1);
   // Halves made for a neighbour's sake are looked at in the next visit.

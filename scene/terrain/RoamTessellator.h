@@ -96,10 +96,14 @@ private:
     std::int32_t root = 0;   // the root node above: 2 × patch + which of its two
     std::uint32_t heap = 1;  // 1 for a root, children 2n and 2n + 1
     double stableUntil = 0.0;
+    glm::vec3 middle{0.0f};  // the hypotenuse middle on the surface, in scene units
+    float allowed = -1.0f;   // error × factor + reach; below 0: never halved
   };
   static constexpr std::int32_t kFree = -2;
 
   static int rootNode(int patch, int root) { return 2 * patch + root; }
+  // Fills in what deciding the node needs, from its corners.
+  void describe(int node, std::int32_t root, std::uint32_t heap);
   void linkRoots();
   // Whether the node should be halved now, and how far the eye may travel before that changes.
   bool wants(int node, double& margin) const;
@@ -135,6 +139,7 @@ private:
   std::size_t maxLeaves_ = 0;
   bool budgetReached_ = false;
   RoamSettings settings_;
+  glm::vec3 eye_{0.0f};  // in scene units
   float errorFactor_ = 1.0f;
   std::vector<float> reach_;
   double travel_ = 0.0;  // scene units the eye has moved since the last full tessellation
