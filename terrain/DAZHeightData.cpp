@@ -63,7 +63,11 @@ TPGSBitmapHDS::TPGSBitmapHDS(int gridSize) : n_(gridSize) {
   peano_range(0, 40000000, -10000000, 10000000);
 }
 
-TPGSBitmapHDS::~TPGSBitmapHDS() { WaitForLoadThread(); }
+TPGSBitmapHDS::~TPGSBitmapHDS() {
+  // A trace still running stops between two levels instead of holding up the close.
+  closing_.store(true, std::memory_order_release);
+  WaitForLoadThread();
+}
 
 void TPGSBitmapHDS::Report(const std::string& message) const {
   if (OnError) OnError(message);
@@ -194,7 +198,8 @@ void TPGSBitmapHDS::RunLoad(THeightLoadThread& thread) {
   try {
     // The front grid is replaced only by a load, and loads never overlap: it holds still here.
     const int16_t minHeight = MinHeight(), maxHeight = MaxHeight();
-    contours_.Generate(front_.grid.data(), n_, std::max<int>(minHeight, 0), maxHeight, settings.HeightScale, settings.ContourDisplay);
+    contours_.Generate(front_.grid.data(), n_, std::max<int>(minHeight, 0), maxHeight, settings.HeightScale, settings.ContourDisplay,
+                       [this] { return closing_.load(std::memory_order_acquire); });
   } catch (const std::exception& error) {
     Report(error.what());
   }

@@ -210,6 +210,7 @@ private:
 
   std::atomic<THeightLoadState> state_{THeightLoadState::Loading};
   std::atomic<bool> contoursReady_{false};
+  std::atomic<bool> closing_{false};  // the source is going: a running trace stops
   std::atomic<int> loadCentreX_{0}, loadCentreY_{0};
   int positionX_ = 0, positionY_ = 0;
   TContourLines contours_;

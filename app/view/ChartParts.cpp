@@ -6,9 +6,11 @@
 #include "app/view/SceneView.h"
 #include "app/view/UserMessages.h"
 #include "controls/KVTTransBtn.h"
+#include "link/ShipDataX.h"
 #include "platform/ProgramDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -55,6 +57,13 @@ void TChartParts::StartTerrain() {
   settings.Inshore = program.InshoreMode;
   settings.TextureUnits = program.TextureUnitCount;
   Terrain->StartUp(settings);
+  // The hourglass while a reload is waited for.
+  Terrain->Source().SetBusyCursor = [](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
   PlaceBoatAtStart();
 }
 
@@ -115,6 +124,11 @@ void TChartParts::BuildLookAndCommands() {
     return Position->btnAcceptPosClick();
   };
   StatusLamps = std::make_unique<TStatusLamps>(controls, Frames->ShipData(), *scene.hudDisplayInfo, *Look);
+  // The logging program's daily warning: a box that does not stop the chart, and a line in the log.
+  Frames->ShipData().OnWarning = [this](const std::string& text) {
+    TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(text, "warning");
+    window_.messages.ShowWithoutWaiting(text);
+  };
   Frames->Hooks.HeightsChanged = [this] { ColourStatusTexts(); };
   // A load that ends while "Follow Boat" was ticked at its last click redraws the legend.
   Frames->Hooks.LegendChanged = [this] { Palette->LegendChanged(); };

@@ -16,6 +16,9 @@ public:
 
   void Show(const QString& text) const;
   void Show(const std::string& text) const { Show(QString::fromStdString(text)); }
+  // A box that stays up beside the chart while it runs on (the messenger-service pop-up); unattended
+  // runs only log it.
+  void ShowWithoutWaiting(const std::string& text) const;
   // Opens a file with the desktop's program for it; when none does, says so naming the file.
   void OpenFile(const std::string& file) const;
 
