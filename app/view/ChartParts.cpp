@@ -123,8 +123,7 @@ void TChartParts::BuildLookAndCommands() {
     Position->WritePosition({lat, lon});
     return Position->btnAcceptPosClick();
   };
-  StatusLamps = std::make_unique<TStatusLamps>(controls, Frames->ShipData(), *scene.hudDisplayInfo);
-  StatusLamps->PanelDark = [this] { return Look->PanelDark(); };
+  StatusLamps = std::make_unique<TStatusLamps>(controls, Frames->ShipData(), *scene.hudDisplayInfo, *Look);
   // The logging program's daily warning: a box that does not stop the chart, and a line in the log.
   Frames->ShipData().OnWarning = [this](const std::string& text) {
     TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(text, "warning");
@@ -167,8 +166,7 @@ void TChartParts::BuildNavigation() {
   Cameras->Hooks.SetBoatHeading = [this](double heading) { Frames->SetBoatHeading(heading); };
   Cameras->Hooks.RequestRecentre = [this] { Frames->RequestUpdate(); };
   Cameras->RegisterDefaults();
-  Position = std::make_unique<TPositionEntry>(scene, view, controls, *Terrain, *Cameras, window_.window);
-  Position->ShowMessage = [this](const QString& text) { window_.messages.Show(text); };
+  Position = std::make_unique<TPositionEntry>(scene, view, controls, *Terrain, *Cameras, window_.window, window_.messages);
   // After a move the next load takes the automatic range; the frame loop refreshes its read-outs.
   Position->Hooks.RequestLegendUpdate = [this] { Palette->LocationChanged(); };
   Position->Hooks.UpdatePass = [this] { Frames->RequestUpdate(); };
@@ -183,8 +181,7 @@ void TChartParts::BuildNavigation() {
   Units->Hooks.ConvertStoredDepthRange = [this](TDepthUnit from, TDepthUnit to) { Palette->ConvertDepthRange(from, to); };
   Units->Hooks.RequestRecentre = [this] { Frames->RequestUpdate(); };
   Units->Hooks.RefreshTideLine = [this] { StatusLamps->CheckLamps(); };
-  Demos = std::make_unique<TDemoScenes>(controls, *Terrain, *Position);
-  Demos->ShowMessage = [this](const QString& text) { window_.messages.Show(text); };
+  Demos = std::make_unique<TDemoScenes>(controls, *Terrain, *Position, window_.messages);
   Demos->DataDir = ProgramFile("data");
   auto onClick = [this](const char* name, auto handler) {
     if (auto* button = window_.controls.Get<TKVTTransparentButton>(name)) {
@@ -225,10 +222,8 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"TerrainCommands.CurrentPosition", bool(TerrainCommands->CurrentPosition)},
       {"TerrainCommands.SetBusy", bool(TerrainCommands->SetBusy)},
       {"TerrainCommands.GotoLocation", bool(TerrainCommands->GotoLocation)},
-      {"StatusLamps.PanelDark", bool(StatusLamps->PanelDark)},
       {"Cameras.NetShown", bool(Cameras->Hooks.NetShown)},
       {"Cameras.RequestRecentre", bool(Cameras->Hooks.RequestRecentre)},
-      {"Position.ShowMessage", bool(Position->ShowMessage)},
       {"Position.RequestLegendUpdate", bool(Position->Hooks.RequestLegendUpdate)},
       {"Position.UpdatePass", bool(Position->Hooks.UpdatePass)},
       {"Position.FollowBoatClick", bool(Position->Hooks.FollowBoatClick)},
@@ -237,7 +232,6 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Units.ConvertStoredDepthRange", bool(Units->Hooks.ConvertStoredDepthRange)},
       {"Units.RequestRecentre", bool(Units->Hooks.RequestRecentre)},
       {"Units.RefreshTideLine", bool(Units->Hooks.RefreshTideLine)},
-      {"Demos.ShowMessage", bool(Demos->ShowMessage)},
       {"View.OnMouseDown", bool(view.OnMouseDown)},
       {"View.OnMouseMove", bool(view.OnMouseMove)},
       {"View.OnMouseUp", bool(view.OnMouseUp)},

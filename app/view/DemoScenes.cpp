@@ -5,6 +5,7 @@
 #include "app/view/ListText.h"
 #include "app/view/MainControls.h"
 #include "app/view/PositionEntry.h"
+#include "app/view/UserMessages.h"
 #include "controls/KVTTransBtn.h"
 #include "terrain/MapResolution.h"
 
@@ -12,8 +13,8 @@
 
 namespace velmara {
 
-TDemoScenes::TDemoScenes(const TMainControls& controls, TChartTerrain& terrain, TPositionEntry& position)
-    : controls_(controls), terrain_(terrain), position_(position) {
+TDemoScenes::TDemoScenes(const TMainControls& controls, TChartTerrain& terrain, TPositionEntry& position, const TUserMessages& messages)
+    : controls_(controls), terrain_(terrain), position_(position), messages_(messages) {
   for (int i = 0; i < static_cast<int>(DemoSceneTable().size()); ++i)
     if (auto* button = controls.Get<TKVTTransparentButton>(DemoSceneTable()[i].Button)) {
       button->setEnabled(true);
@@ -25,7 +26,7 @@ void TDemoScenes::SceneClick(int index) {
   const TDemoScene& scene = DemoSceneTable().at(static_cast<std::size_t>(index));
   // Nothing of a scene is set while the chart still moves for another: it would be half applied.
   if (position_.Busy()) return;
-  if (ShowMessage) ShowMessage(scene.Message);
+  messages_.Show(QString(scene.Message));
   // Nothing of the terrain changes under a load that is still running.
   if (terrain_.HasSource()) terrain_.Source().WaitUntilReady();
   const GeoPoint position{scene.Latitude, scene.Longitude};

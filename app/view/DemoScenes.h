@@ -9,19 +9,18 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 namespace velmara {
 
 class TChartTerrain;
 class TPositionEntry;
+class TUserMessages;
 struct TMainControls;
 
 class TDemoScenes {
 public:
-  TDemoScenes(const TMainControls& controls, TChartTerrain& terrain, TPositionEntry& position);
+  TDemoScenes(const TMainControls& controls, TChartTerrain& terrain, TPositionEntry& position, const TUserMessages& messages);
 
-  std::function<void(const QString&)> ShowMessage;
   // The folder the raster files are in (the program's data folder).
   std::string DataDir;
 
@@ -32,6 +31,7 @@ private:
   const TMainControls& controls_;
   TChartTerrain& terrain_;
   TPositionEntry& position_;
+  const TUserMessages& messages_;
 };
 
 }  // namespace velmara

@@ -6,6 +6,7 @@
 #include "app/view/ChartTerrain.h"
 #include "app/view/MainControls.h"
 #include "app/view/SceneView.h"
+#include "app/view/UserMessages.h"
 #include "controls/IASciEdit.h"
 #include "controls/KVTTransBtn.h"
 
@@ -56,8 +57,8 @@ void FillHemisphere(QComboBox* box, const char* first, const char* second) {
 }  // namespace
 
 TPositionEntry::TPositionEntry(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain,
-                               TCameraControl& cameras, QWidget& window)
-    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), cameras_(cameras), window_(window) {
+                               TCameraControl& cameras, QWidget& window, const TUserMessages& messages)
+    : scene_(scene), view_(view), controls_(controls), terrain_(terrain), cameras_(cameras), window_(window), messages_(messages) {
   Sleep = PumpingSleep;
   Ask = [this](const QString& question) { return AskYesNo(&window_, question); };
   FillHemisphere(controls.Get<QComboBox>("cbxN"), "N", "S");
@@ -145,7 +146,7 @@ bool TPositionEntry::btnAcceptPosClick() {
   const GeoPoint position = PositionFromBoxes(Boxes());
   const bool valid = PositionInRange(position);
   if (!valid) {
-    if (ShowMessage) ShowMessage(InvalidPositionMessage);
+    messages_.Show(QString(InvalidPositionMessage));
   } else {
     MoveTo(position);
   }
@@ -221,7 +222,7 @@ void TPositionEntry::Lat_1MouseDown(bool latitude) {
   const TPositionBoxes boxes = Boxes();
   const std::string text =
       latitude ? DecimalDegreesText(boxes.LatDegrees, boxes.LatMinutes) : DecimalDegreesText(boxes.LonDegrees, boxes.LonMinutes);
-  if (ShowMessage) ShowMessage(QString::fromStdString(text));
+  messages_.Show(text);
 }
 
 }  // namespace velmara

@@ -22,6 +22,7 @@ class TCameraControl;
 class TChartTerrain;
 class TMainScene;
 class TSceneView;
+class TUserMessages;
 struct TMainControls;
 
 struct TPositionEntryHooks {
@@ -37,10 +38,9 @@ struct TPositionEntryHooks {
 class TPositionEntry : public QObject {
 public:
   TPositionEntry(TMainScene& scene, TSceneView& view, const TMainControls& controls, TChartTerrain& terrain, TCameraControl& cameras,
-                 QWidget& window);
+                 QWidget& window, const TUserMessages& messages);
 
   TPositionEntryHooks Hooks;
-  std::function<void(const QString&)> ShowMessage;
   // A Yes/No question; true for Yes.
   std::function<bool(const QString&)> Ask;
   // Waits the given milliseconds while the window keeps answering.
@@ -73,6 +73,7 @@ private:
   TChartTerrain& terrain_;
   TCameraControl& cameras_;
   QWidget& window_;
+  const TUserMessages& messages_;
   bool busy_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "app/view/StatusLamps.h"
 
+#include "app/view/TerrainLook.h"
+
 #include "app/shell/ProgramValues.h"
 #include "controls/KVTLED.h"
 #include "controls/hud/GLKVTMenu.h"
@@ -24,8 +26,8 @@ void SetHint(TKVTLED* lamp, const std::string& text) {
 
 }  // namespace
 
-TStatusLamps::TStatusLamps(const TMainControls& controls, TShipData& shipData, TGLKVTMenu& hud)
-    : controls_(controls), shipData_(shipData), hud_(hud) {
+TStatusLamps::TStatusLamps(const TMainControls& controls, TShipData& shipData, TGLKVTMenu& hud, const TTerrainLook& look)
+    : controls_(controls), shipData_(shipData), hud_(hud), look_(look) {
   const std::pair<const char*, const char*> hints[] = {{"ledNautrec", "KVTNautrec"},
                                                        {"ledNautbase", "Nautbase"},
                                                        {"ledFirebird", "Database Server"},
@@ -74,7 +76,7 @@ void TStatusLamps::RecordDataClicked() {
 }
 
 void TStatusLamps::ColourCheckBoxes() {
-  const bool dark = PanelDark && PanelDark();
+  const bool dark = look_.PanelDark();
   for (const char* name : {"chkFollow", "chkRecordData"}) {
     auto* box = controls_.Get<QCheckBox>(name);
     if (!box) continue;

@@ -9,18 +9,17 @@
 
 #include <QString>
 
-#include <functional>
 
 namespace velmara {
 
 class TShipData;
+class TTerrainLook;
 class TGLKVTMenu;
 
 class TStatusLamps {
 public:
-  TStatusLamps(const TMainControls& controls, TShipData& shipData, TGLKVTMenu& hud);
-
-  std::function<bool()> PanelDark;
+  // The check boxes take the colours of `look`'s panel scheme.
+  TStatusLamps(const TMainControls& controls, TShipData& shipData, TGLKVTMenu& hud, const TTerrainLook& look);
 
   // The process and service lamps, then the tide line.
   void CheckLamps();
@@ -32,6 +31,7 @@ private:
   const TMainControls& controls_;
   TShipData& shipData_;
   TGLKVTMenu& hud_;
+  const TTerrainLook& look_;
 };
 
 // The colour of a status-bar text or check box: green when on (bright on the dark panel), else
