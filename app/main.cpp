@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSurfaceFormat>
 #include <QWindow>
 
 #include <clocale>
@@ -25,20 +24,10 @@
 
 namespace {
 
-void UseCoreProfile() {
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  format.setSwapInterval(0);
-  QSurfaceFormat::setDefaultFormat(format);
-}
-
 int Run(int argc, char** argv) {
   using namespace velmara;
   TSceneView::PrepareProcess();
   const TStartOptions options = ParseStartOptions(argc, argv, std::getenv("VELMARA_WINDOW_PORT"));
-  UseCoreProfile();
   TVelmaraApplication application(argc, argv);
   QCoreApplication::setApplicationVersion(VELMARA_VERSION);
   // Numbers are written and read with "." whatever the user's locale says.

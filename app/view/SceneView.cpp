@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLWindow>
+#include <QSurfaceFormat>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -48,6 +49,13 @@ void TSceneView::PrepareProcess() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 0);
+  // The scene layer draws with OpenGL 3.3 core, a depth buffer and no wait for the screen's refresh.
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  format.setSwapInterval(0);
+  QSurfaceFormat::setDefaultFormat(format);
 }
 
 TSceneView::TSceneView(scene::Scene& scene, QWidget* parent) : QWidget(parent), viewer_(std::make_unique<scene::Viewer>(scene)) {

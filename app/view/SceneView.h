@@ -29,8 +29,8 @@ public:
 
   // Settings of the process the view's frames depend on; main calls it before the application
   // object exists. The heap keeps what a frame frees for the next frame instead of handing it
-  // back to the system (and faulting it in again) every frame, and a window asks for its next
-  // frame without Qt's idle pause.
+  // back to the system (and faulting it in again) every frame, a window asks for its next
+  // frame without Qt's idle pause, and every GL surface is of the kind the scene layer draws on.
   static void PrepareProcess();
 
   scene::Viewer& Viewer() { return *viewer_; }

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
 
 #include <chrono>
 #include <cstdlib>
@@ -47,12 +46,6 @@ QApplication* application() {
   static std::unique_ptr<QApplication> app;
   if (!app && std::getenv("DISPLAY")) {
     TSceneView::PrepareProcess();
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setSwapInterval(0);
-    QSurfaceFormat::setDefaultFormat(format);
     app = std::make_unique<QApplication>(argc, argv);
   }
   return app.get();
