@@ -25,10 +25,14 @@ using test::PumpUntil;
 
 void Pump(int milliseconds) { PumpUntil([] { return false; }, milliseconds); }
 
-QString FileText(const std::filesystem::path& file) {
+// The text of a file from byte `from` on: what was written to it since it was that long.
+QString FileText(const std::filesystem::path& file, qint64 from = 0) {
   QFile text(QString::fromStdString(file.string()));
-  return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QString();
+  if (!text.open(QIODevice::ReadOnly) || !text.seek(from)) return QString();
+  return QString::fromUtf8(text.readAll());
 }
+
+qint64 FileSize(const std::filesystem::path& file) { return QFile(QString::fromStdString(file.string())).size(); }
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -37,7 +41,6 @@ protected:
     ::setenv("VELMARA_NO_MESSAGE_BOXES", "1", 1);
     Program().Initialise(VELMARA_PROGRAM_DIR);
     Program().TextureUnitCount = 8;
-    std::filesystem::remove(TWindowPort::LogFor(Program().ProgramDir));
     window_ = std::make_unique<TView3Dfrm>(options);
     ASSERT_NE(window_->Parts(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return window_->Parts()->Terrain->Source().State() == THeightLoadState::GridReady; }, 60000));
@@ -71,11 +74,19 @@ TEST_F(MainWindowTest, ThePortRefusesTheCommandsOfTestsUnlessSwitchedOn) {
     EXPECT_EQ(window_->Port().Automation(), with.switchedOn);
     QWidget& toolbar = *window_->Controls().pnlLeftToolbar;
     const bool hidden = toolbar.isHidden();
+    // The port's log lies in the program's folder, which test programs running beside this one
+    // share: only what is written from now on counts.
+    const std::filesystem::path log = TWindowPort::LogFor(Program().ProgramDir);
+    const qint64 logBefore = FileSize(log);
     ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressMessage, ControlNameHash("btnStart"), -1}));
     ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {ReportStateMessage, 0, 0}));
     ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {KeyMessage, Qt::Key_Z, 1}));
-    Pump(300);
-    const QString portLog = FileText(TWindowPort::LogFor(Program().ProgramDir));
+    if (with.switchedOn) {
+      PumpUntil([&] { return window_->View().KeyDown(Qt::Key_Z) && FileText(log, logBefore).contains("state lat="); });
+    } else {
+      Pump(300);
+    }
+    const QString portLog = FileText(log, logBefore);
     EXPECT_EQ(toolbar.isHidden() != hidden, with.switchedOn) << "the press of btnStart";
     EXPECT_EQ(portLog.contains("state lat="), with.switchedOn) << portLog.toStdString();
     EXPECT_EQ(window_->View().KeyDown(Qt::Key_Z), with.switchedOn) << "the key in the 3D view";
