@@ -79,6 +79,24 @@ bool HoldMouseButton(int button, int milliseconds) {
   return platform::PostMessage("TView3Dfrm", {MouseButtonMessage, button, 0});
 }
 
+bool MouseInView(int kind, int x, int y, int button, int modifiers) {
+  return platform::PostMessage("TView3Dfrm", {MouseMessage, MousePoint(x, y), MouseAction(static_cast<TMouseKind>(kind), button, modifiers)});
+}
+
+bool ClickInView(int x, int y, int modifiers) {
+  return MouseInView(0, x, y, 1, modifiers) && MouseInView(2, x, y, 1, modifiers);
+}
+
+bool PressInDialog(const char* nameOrCaption, int item) {
+  return platform::PostMessage("TView3Dfrm", {PressInDialogMessage, ControlNameHash(nameOrCaption), item});
+}
+
+bool TypeInto(const char* name, const QString& text) {
+  for (const char32_t c : text.toUcs4())
+    if (!platform::PostMessage("TView3Dfrm", {TypeMessage, ControlNameHash(name), static_cast<std::int64_t>(c)})) return false;
+  return true;
+}
+
 namespace {
 
 // The program's port log in the working folder: where it writes its state lines.

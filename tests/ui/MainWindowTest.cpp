@@ -15,12 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QMouseEvent>
 #include <QSettings>
 
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace velmara {
 namespace {
@@ -147,6 +156,92 @@ TEST_F(MainWindowTest, TheMarksDatabaseIsOpenedAtSetUpOrSaidToBeUnavailable) {
     }
     window_.reset();
   }
+}
+
+TEST_F(MainWindowTest, ThePortsMouseReachesTheViewsHandlersAndItsPressesTheOpenDialogsControls) {
+  TStartOptions options;
+  options.WindowPort = true;
+  Build(options);
+  TSceneView& view = window_->View();
+  struct TSeen {
+    QEvent::Type type;
+    QPointF at;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+  };
+  std::vector<TSeen> seen;
+  auto record = [&](auto handler) {
+    return [&seen, handler](QMouseEvent* event) {
+      seen.push_back({event->type(), event->position(), event->button(), event->buttons(), event->modifiers()});
+      if (handler) handler(event);
+    };
+  };
+  view.OnMouseDown = record(view.OnMouseDown);
+  view.OnMouseMove = record(view.OnMouseMove);
+  view.OnMouseUp = record(view.OnMouseUp);
+  auto post = [](TMouseKind kind, int x, int y, Qt::MouseButton button, int modifiers) {
+    ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {MouseMessage, MousePoint(x, y), MouseAction(kind, button, modifiers)}));
+  };
+  post(TMouseKind::Press, 40, 30, Qt::LeftButton, MouseShift);
+  post(TMouseKind::Move, 45, 33, Qt::NoButton, 0);
+  post(TMouseKind::Release, 45, 33, Qt::LeftButton, 0);
+  post(TMouseKind::Press, 7, 9, Qt::RightButton, MouseCtrl);
+  post(TMouseKind::Release, 7, 9, Qt::RightButton, MouseCtrl);
+  post(TMouseKind::DoubleClick, 12, 14, Qt::LeftButton, 0);
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 6; }, 5000)) << seen.size();
+  const struct {
+    const char* name;
+    QEvent::Type type;
+    QPointF at;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+  } expected[] = {
+      {"left press with Shift", QEvent::MouseButtonPress, {40, 30}, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier},
+      {"move with the left held", QEvent::MouseMove, {45, 33}, Qt::NoButton, Qt::LeftButton, Qt::NoModifier},
+      {"left release", QEvent::MouseButtonRelease, {45, 33}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier},
+      {"right press with Ctrl", QEvent::MouseButtonPress, {7, 9}, Qt::RightButton, Qt::RightButton, Qt::ControlModifier},
+      {"right release", QEvent::MouseButtonRelease, {7, 9}, Qt::RightButton, Qt::NoButton, Qt::ControlModifier},
+      {"double click, as a press", QEvent::MouseButtonDblClick, {12, 14}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(seen[i].type, expected[i].type);
+    EXPECT_EQ(seen[i].at, expected[i].at);
+    EXPECT_EQ(seen[i].button, expected[i].button);
+    EXPECT_EQ(seen[i].buttons, expected[i].buttons);
+    EXPECT_EQ(seen[i].modifiers, expected[i].modifiers);
+  }
+
+  // A tool window: a button by its caption, a list and a slider by name, typing into a box.
+  QDialog tool(window_.get());
+  auto* apply = new QPushButton("&Apply", &tool);
+  auto* list = new QComboBox(&tool);
+  list->setObjectName("cbxThing");
+  list->addItems({"a", "b", "c"});
+  auto* slider = new QSlider(&tool);
+  slider->setObjectName("sldThing");
+  slider->setRange(-100, 100);
+  auto* box = new QLineEdit(&tool);
+  box->setObjectName("edtThing");
+  auto* layout = new QVBoxLayout(&tool);
+  for (QWidget* w : std::initializer_list<QWidget*>{apply, list, slider, box}) layout->addWidget(w);
+  bool applied = false;
+  QObject::connect(apply, &QPushButton::clicked, [&] { applied = true; });
+  tool.show();
+  ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressInDialogMessage, ControlNameHash("Apply"), -1}));
+  ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressInDialogMessage, ControlNameHash("cbxThing"), 2}));
+  ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressInDialogMessage, ControlNameHash("sldThing"), -40}));
+  for (const char32_t c : std::u32string_view(U"Gr8 é")) ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {TypeMessage, ControlNameHash("edtThing"), c}));
+  EXPECT_TRUE(PumpUntil([&] { return applied && list->currentIndex() == 2 && slider->value() == -40 && box->text() == "Gr8 é"; }, 5000))
+      << applied << " " << list->currentIndex() << " " << slider->value() << " " << box->text().toStdString();
+
+  // A modal message box: its "No" pressed by caption while it waits for the answer.
+  ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressInDialogMessage, ControlNameHash("No"), -1}));
+  QMessageBox question(QMessageBox::Question, "Velmara", "Sure?", QMessageBox::Yes | QMessageBox::No, window_.get());
+  QTimer::singleShot(5000, &question, [&] { question.done(QMessageBox::Cancel); });
+  EXPECT_EQ(question.exec(), QMessageBox::No);
 }
 
 // The sky camera four times as far from the boat as it starts: the boat is drawn four times as big.
