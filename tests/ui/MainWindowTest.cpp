@@ -17,15 +17,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QFile>
-#include <QMouseEvent>
-#include <QSettings>
 
 #include <fstream>
 #include <memory>
