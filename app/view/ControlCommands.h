@@ -2,8 +2,9 @@
 // Commands that other programs (end-to-end tests, support tools) post to the main window's
 // "TView3Dfrm" port: press a control or menu item named by the hash of its name (for lists, the
 // item to choose goes in lParam) — a button is clicked, a menu item triggered, a check box clicked,
-// a list item chosen, as a user would, through the control's own handlers; or write a position
-// into the position boxes; or press and release keys in the 3D view.
+// a list item chosen, as a user would, through the control's own handlers; the same in an open
+// dialog; type into a control; or write a position into the position boxes; or press and release
+// keys and mouse buttons in the 3D view.
 
 #include <cstdint>
 #include <string_view>
@@ -36,6 +37,35 @@ constexpr double MapUpdateLongitude(std::int64_t lParam) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(lParam) & 0xFFFFFFFFu)) * 1e-6;
 }
 constexpr double MapUpdateHeading(std::int64_t lParam) { return static_cast<double>(static_cast<std::uint64_t>(lParam) >> 32) / 10.0; }
+
+// A mouse event at a pixel of the 3D view, counted from its top-left corner, as from the mouse:
+// wParam MousePoint(x, y), lParam MouseAction(kind, Qt button, Shift/Ctrl). The view takes the
+// focus as a click would give it; the event goes through the view's own handlers. A double click
+// comes after a press and a release of the same button, as from the mouse.
+inline constexpr std::uint32_t MouseMessage = 0x8000 + 6;  // WM_APP + 6
+enum class TMouseKind : int { Press = 0, Move = 1, Release = 2, DoubleClick = 3 };
+inline constexpr int MouseShift = 1, MouseCtrl = 2;
+constexpr std::int64_t MousePoint(int x, int y) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32) | static_cast<std::uint32_t>(x));
+}
+constexpr int MousePointX(std::int64_t wParam) { return static_cast<std::int32_t>(static_cast<std::uint64_t>(wParam) & 0xFFFFFFFFu); }
+constexpr int MousePointY(std::int64_t wParam) { return static_cast<std::int32_t>(static_cast<std::uint64_t>(wParam) >> 32); }
+constexpr std::int64_t MouseAction(TMouseKind kind, int button, int modifiers) {
+  return static_cast<std::int64_t>(kind) | (static_cast<std::int64_t>(button & 0xFFFF) << 8) | (static_cast<std::int64_t>(modifiers & 0xFF) << 24);
+}
+constexpr TMouseKind MouseActionKind(std::int64_t lParam) { return static_cast<TMouseKind>(lParam & 0xFF); }
+constexpr int MouseActionButton(std::int64_t lParam) { return static_cast<int>((lParam >> 8) & 0xFFFF); }
+constexpr int MouseActionModifiers(std::int64_t lParam) { return static_cast<int>((lParam >> 24) & 0xFF); }
+
+// Presses a control of an open dialog, message box, tool window or pop-up menu (the modal one
+// first), named by the hash of its objectName or of its caption without the "&" of its short cut:
+// a button is clicked, a menu item triggered, a list item chosen (lParam, else −1), a slider or
+// number box set to lParam, a page of a tab control shown.
+inline constexpr std::uint32_t PressInDialogMessage = 0x8000 + 7;  // WM_APP + 7
+// Types one character (lParam: its Unicode code point, or a Qt key code such as Key_Return) into a
+// control named by the hash of its objectName, in an open window or the main window: the control
+// takes the focus, then gets the key as from the keyboard.
+inline constexpr std::uint32_t TypeMessage = 0x8000 + 8;  // WM_APP + 8
 
 // 64-bit FNV-1a of a control's name: the press message's wParam.
 constexpr std::int64_t ControlNameHash(std::string_view name) {

@@ -149,6 +149,11 @@ void TSceneView::mouseReleaseEvent(QMouseEvent* event) {
   buttons_ = event->buttons();
   if (OnMouseUp) OnMouseUp(event);
 }
+void TSceneView::mouseDoubleClickEvent(QMouseEvent* event) {
+  buttons_ = event->buttons();
+  if (OnMouseDown) OnMouseDown(event);
+  if (OnDblClick) OnDblClick(event);
+}
 void TSceneView::wheelEvent(QWheelEvent* event) {
   if (OnMouseWheel) OnMouseWheel(event);
 }

@@ -52,7 +52,9 @@ public:
   // Asks for a frame (the view draws continuously while running; this one is for a paused view).
   void RequestFrame();
 
-  std::function<void(QMouseEvent*)> OnMouseDown, OnMouseMove, OnMouseUp;
+  // A double click comes as a press (OnMouseDown, the event's type MouseButtonDblClick), then
+  // OnDblClick.
+  std::function<void(QMouseEvent*)> OnMouseDown, OnMouseMove, OnMouseUp, OnDblClick;
   std::function<void(QWheelEvent*)> OnMouseWheel;
   // After each frame is drawn, with the context current (the recorder grabs it here).
   std::function<void()> OnFrameRendered;
@@ -65,6 +67,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
 private:

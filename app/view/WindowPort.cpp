@@ -9,16 +9,24 @@
 #include "controls/KVTLED.h"
 #include "controls/KVTTransBtn.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace velmara {
 
@@ -42,7 +50,12 @@ void TWindowPort::Handle(const platform::TWindowMessage& m) {
   if (m.number == PressMessage) Press(m.wParam, static_cast<int>(m.lParam));
   if (m.number == ReportStateMessage) ReportState();
   if (m.number == KeyMessage) KeyInView(static_cast<int>(m.wParam), m.lParam != 0);
-  if (m.number == MouseButtonMessage) MouseInView(static_cast<Qt::MouseButton>(m.wParam), m.lParam != 0);
+  if (m.number == MouseButtonMessage)
+    MouseInView(QRectF(view_.rect()).center(), m.lParam != 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                static_cast<Qt::MouseButton>(m.wParam), Qt::NoModifier);
+  if (m.number == velmara::MouseMessage) MouseMessage(m.wParam, m.lParam);
+  if (m.number == PressInDialogMessage) PressInDialog(m.wParam, static_cast<int>(m.lParam));
+  if (m.number == TypeMessage) TypeInto(m.wParam, m.lParam);
   if (m.number == SetPositionMessage && parts_) parts_->Position->WritePosition({m.wParam * 1e-6, m.lParam * 1e-6});
 }
 
@@ -74,7 +87,8 @@ void TWindowPort::ReportState() {
   if (parts_)
     std::snprintf(cameras, sizeof cameras, " camera=%d roam=%d roamHeight=%.2f", parts_->Cameras->CurrentNumber(), parts_->Cameras->RoamOn() ? 1 : 0,
                   static_cast<double>(frames->RoamHeight()));
-  const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras;
+  const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + " viewW=" + std::to_string(view_.width()) +
+                               " viewH=" + std::to_string(view_.height());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
@@ -92,25 +106,139 @@ void TWindowPort::KeyInView(int key, bool down) {
   QApplication::sendEvent(&view_, &event);
 }
 
-void TWindowPort::MouseInView(Qt::MouseButton button, bool down) {
+void TWindowPort::MouseInView(QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   window_.activateWindow();
   view_.setFocus(Qt::OtherFocusReason);
-  const QPointF centre = QRectF(view_.rect()).center();
-  const Qt::MouseButtons held = down ? (view_.ButtonsDown() | button) : (view_.ButtonsDown() & ~Qt::MouseButtons(button));
-  QMouseEvent event(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, centre, view_.mapToGlobal(centre), button, held,
-                    Qt::NoModifier);
+  Qt::MouseButtons held = view_.ButtonsDown();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= button;
+  if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(button);
+  if (type == QEvent::MouseMove) button = Qt::NoButton;
+  QMouseEvent event(type, at, view_.mapToGlobal(at), button, held, modifiers);
   QApplication::sendEvent(&view_, &event);
+}
+
+void TWindowPort::MouseMessage(std::int64_t point, std::int64_t action) {
+  static constexpr QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease,
+                                           QEvent::MouseButtonDblClick};
+  const int kind = static_cast<int>(MouseActionKind(action));
+  if (kind < 0 || kind > 3) return;
+  Qt::KeyboardModifiers modifiers;
+  if (MouseActionModifiers(action) & MouseShift) modifiers |= Qt::ShiftModifier;
+  if (MouseActionModifiers(action) & MouseCtrl) modifiers |= Qt::ControlModifier;
+  MouseInView(QPointF(MousePointX(point), MousePointY(point)), types[kind], static_cast<Qt::MouseButton>(MouseActionButton(action)),
+              modifiers);
+}
+
+namespace {
+
+// Presses one control as a user would: through its own handlers. False when the control is of a
+// kind that cannot be pressed.
+bool PressWidget(QWidget& widget, int item) {
+  if (auto* button = qobject_cast<TKVTTransparentButton*>(&widget)) {
+    emit button->OnClick();
+    return true;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+    button->click();
+    return true;
+  }
+  if (auto* list = qobject_cast<QComboBox*>(&widget)) {
+    if (item < 0 || item >= list->count()) return false;
+    list->setCurrentIndex(item);
+    emit list->activated(item);
+    return true;
+  }
+  if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+    if (item < 0 || item >= list->count()) return false;
+    list->setCurrentRow(item);
+    emit list->itemClicked(list->item(item));
+    return true;
+  }
+  if (auto* pages = qobject_cast<QTabWidget*>(&widget)) {
+    if (item < 0 || item >= pages->count()) return false;
+    pages->setCurrentIndex(item);
+    return true;
+  }
+  if (auto* slider = qobject_cast<QAbstractSlider*>(&widget)) {
+    slider->setValue(item);
+    emit slider->sliderReleased();
+    return true;
+  }
+  if (auto* number = qobject_cast<QSpinBox*>(&widget)) {
+    number->setValue(item);
+    return true;
+  }
+  return false;
+}
+
+// A caption as the user reads it: without the "&" that marks its short-cut letter.
+QString ReadCaption(QString caption) {
+  caption.replace("&&", QString(QChar(0x1)));
+  caption.remove('&');
+  return caption.replace(QChar(0x1), "&");
+}
+
+QString CaptionOf(const QWidget& widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return ReadCaption(button->text());
+  if (const auto* button = qobject_cast<const TKVTTransparentButton*>(&widget)) return ReadCaption(button->Caption());
+  return {};
+}
+
+bool Named(const QString& name, std::int64_t nameHash) { return !name.isEmpty() && ControlNameHash(name.toStdString()) == nameHash; }
+
+// The open windows other than the main one, the modal one first, then pop-up menus, then the rest.
+std::vector<QWidget*> OpenWindows(const QMainWindow& main) {
+  std::vector<QWidget*> windows;
+  if (QWidget* modal = QApplication::activeModalWidget()) windows.push_back(modal);
+  if (QWidget* popup = QApplication::activePopupWidget()) windows.push_back(popup);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != &main && top->isVisible() && std::find(windows.begin(), windows.end(), top) == windows.end()) windows.push_back(top);
+  return windows;
+}
+
+}  // namespace
+
+void TWindowPort::PressInDialog(std::int64_t nameHash, int item) {
+  for (QWidget* window : OpenWindows(window_)) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (!widget->isVisible() || !widget->isEnabled()) continue;
+      if ((Named(widget->objectName(), nameHash) || Named(CaptionOf(*widget), nameHash)) && PressWidget(*widget, item)) return;
+    }
+    // Menu items of a pop-up menu or of the window.
+    for (QAction* action : window->findChildren<QAction*>())
+      if (action->isEnabled() && (Named(action->objectName(), nameHash) || Named(ReadCaption(action->text()), nameHash))) {
+        action->trigger();
+        if (auto* menu = qobject_cast<QMenu*>(window)) menu->close();
+        return;
+      }
+  }
+}
+
+void TWindowPort::TypeInto(std::int64_t nameHash, std::int64_t key) {
+  std::vector<QWidget*> windows = OpenWindows(window_);
+  windows.push_back(&window_);
+  for (QWidget* window : windows)
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (!Named(widget->objectName(), nameHash) || !widget->isVisible()) continue;
+      window->activateWindow();
+      widget->setFocus(Qt::OtherFocusReason);
+      // A character is its own key (letters as their capitals); keys beyond Unicode carry no text.
+      const bool character = key < Qt::Key_Escape;
+      const char32_t point = static_cast<char32_t>(key);
+      const QString text = character ? QString::fromUcs4(&point, 1) : QString();
+      const int code = character ? static_cast<int>(text.toUpper().at(0).unicode()) : static_cast<int>(key);
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+      QApplication::sendEvent(widget, &press);
+      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+      QApplication::sendEvent(widget, &release);
+      return;
+    }
 }
 
 void TWindowPort::Press(std::int64_t nameHash, int item) {
   for (const auto& [name, widget] : controls_.Widgets) {
     if (ControlNameHash(name.toStdString()) != nameHash || !widget->isEnabled()) continue;
-    if (auto* button = qobject_cast<TKVTTransparentButton*>(widget)) emit button->OnClick();
-    if (auto* check = qobject_cast<QCheckBox*>(widget)) check->click();
-    if (auto* list = qobject_cast<QComboBox*>(widget); list && item >= 0 && item < list->count()) {
-      list->setCurrentIndex(item);
-      emit list->activated(item);
-    }
+    PressWidget(*widget, item);
     return;
   }
   // Menu items: the window's own, and those of the pop-up menus its parts add (such as "Auto"'s).

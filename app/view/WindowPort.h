@@ -1,14 +1,17 @@
 #pragma once
 // The main window's message port ("TView3Dfrm"). Three messages are the program's own and always
 // answered: reload the boat (the boat editor sends it), close, and the map-view tools' map update. The others drive the window from
-// outside, for tests and automation (see ControlCommands.h): press a control, hold a key in the 3D
-// view, write a position, report the state. They are answered only when the program was started
+// outside, for tests and automation (see ControlCommands.h): press a control of the window or of an
+// open dialog, type into a control, hold a key or use the mouse in the 3D view, write a position,
+// report the state. They are answered only when the program was started
 // with the port switched on (VELMARA_WINDOW_PORT=1 or --window-port, see StartOptions.h); otherwise
 // they are refused and nothing happens. State lines go to a log of their own beside the program,
 // velmara.portlog, never into the user's error log.
 
 #include "platform/MessagePort.h"
 
+#include <QEvent>
+#include <QPointF>
 #include <Qt>
 
 #include <cstdint>
@@ -44,8 +47,13 @@ private:
   void Press(std::int64_t nameHash, int item);
   // A key pressed or released in the 3D view.
   void KeyInView(int key, bool down);
-  // A mouse button pressed or released in the middle of the 3D view.
-  void MouseInView(Qt::MouseButton button, bool down);
+  // A mouse event at a view pixel (from the top-left corner).
+  void MouseInView(QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void MouseMessage(std::int64_t point, std::int64_t action);
+  // A control of an open dialog, message box, tool window or pop-up menu pressed through the port.
+  void PressInDialog(std::int64_t nameHash, int item);
+  // One character or key typed into a control of an open window or of the main window.
+  void TypeInto(std::int64_t nameHash, std::int64_t key);
   // One "state" line into the port's log.
   void ReportState();
 

@@ -1,9 +1,12 @@
 #include "tests/e2e/ProgramDriver.h"
 
 #include "app/view/ControlCommands.h"
+#include "marks/DatabaseSettings.h"
 #include "platform/MessagePort.h"
+#include "platform/Registry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -20,6 +23,17 @@ QProcessEnvironment ProgramEnvironment() {
   environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
   environment.insert("VELMARA_WINDOW_PORT", "1");
   return environment;
+}
+
+QString UseOwnDatabase(QProcessEnvironment& environment, const QString& folder) {
+  const QString config = QDir(folder).absoluteFilePath("config");
+  QDir().mkpath(config + "/KVT");
+  const QString database = QDir(folder).absoluteFilePath("Bathymetry.FDB");
+  // Where the program's registry lies under XDG_CONFIG_HOME.
+  platform::TRegistry registry((config + "/KVT/Velmara.ini").toStdString());
+  if (registry.OpenKey(platform::kVelmaraKey, true)) registry.WriteString(kDatabaseValue, database.toStdString());
+  environment.insert("XDG_CONFIG_HOME", config);
+  return database;
 }
 
 bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
@@ -63,6 +77,24 @@ bool HoldMouseButton(int button, int milliseconds) {
   if (!platform::PostMessage("TView3Dfrm", {MouseButtonMessage, button, 1})) return false;
   Pause(milliseconds);
   return platform::PostMessage("TView3Dfrm", {MouseButtonMessage, button, 0});
+}
+
+bool MouseInView(int kind, int x, int y, int button, int modifiers) {
+  return platform::PostMessage("TView3Dfrm", {MouseMessage, MousePoint(x, y), MouseAction(static_cast<TMouseKind>(kind), button, modifiers)});
+}
+
+bool ClickInView(int x, int y, int modifiers) {
+  return MouseInView(0, x, y, 1, modifiers) && MouseInView(2, x, y, 1, modifiers);
+}
+
+bool PressInDialog(const char* nameOrCaption, int item) {
+  return platform::PostMessage("TView3Dfrm", {PressInDialogMessage, ControlNameHash(nameOrCaption), item});
+}
+
+bool TypeInto(const char* name, const QString& text) {
+  for (const char32_t c : text.toUcs4())
+    if (!platform::PostMessage("TView3Dfrm", {TypeMessage, ControlNameHash(name), static_cast<std::int64_t>(c)})) return false;
+  return true;
 }
 
 namespace {

@@ -18,6 +18,11 @@ namespace velmara::test {
 // and the window port switched on.
 QProcessEnvironment ProgramEnvironment();
 
+// Gives the program started in `environment` a registry of its own in `folder` (made if missing)
+// whose "Database" value names folder/Bathymetry.FDB, so that it keeps its marks in a database of
+// its own; returns that file's path. Marks may be put into it before the start through marks/.
+QString UseOwnDatabase(QProcessEnvironment& environment, const QString& folder);
+
 // Handles events until `ready` or `milliseconds` have passed; whether it became ready.
 bool WaitFor(const std::function<bool()>& ready, int milliseconds);
 // Handles events for `milliseconds`.
@@ -32,6 +37,16 @@ bool PressControl(const char* name, int item = -1);
 bool HoldKeys(std::initializer_list<int> keys, int milliseconds);
 // Holds a mouse button (Qt button code) down in the middle of the 3D view for `milliseconds`.
 bool HoldMouseButton(int button, int milliseconds);
+// One mouse event at a pixel of the 3D view (from its top-left corner); `modifiers` of
+// MouseShift and MouseCtrl (ControlCommands.h). `kind`: 0 press, 1 move, 2 release, 3 double click.
+bool MouseInView(int kind, int x, int y, int button = 1, int modifiers = 0);
+// A click (press and release) of the left button at a pixel of the 3D view.
+bool ClickInView(int x, int y, int modifiers = 0);
+// Presses the control of an open dialog, message box, tool window or pop-up menu with that
+// objectName or caption (without "&"); `item` for lists, sliders and number boxes.
+bool PressInDialog(const char* nameOrCaption, int item = -1);
+// Types the text into the control of that name, one character after the other.
+bool TypeInto(const char* name, const QString& text);
 
 // Asks the program for its state and returns the line it logs ("state lat=… lon=… …"), or an
 // empty text when none came within 10 s.

@@ -6,17 +6,30 @@
 #include "app/shell/ProgramValues.h"
 #include "app/view/ControlCommands.h"
 #include "app/view/SceneView.h"
+#include "marks/DatabaseSettings.h"
 #include "platform/MessagePort.h"
+#include "platform/Registry.h"
 #include "tests/support/IsolatedNames.h"
 #include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace velmara {
 namespace {
@@ -36,6 +49,20 @@ qint64 FileSize(const std::filesystem::path& file) { return QFile(QString::fromS
 
 class MainWindowTest : public ::testing::Test {
 protected:
+  // Each test has a registry of its own, naming a marks database in its own folder.
+  void SetUp() override {
+    static int counter = 0;
+    folder_ = std::filesystem::temp_directory_path() / ("velmara-window-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.string()));
+    UseDatabase(folder_ / "data" / "Bathymetry.FDB");
+  }
+  static void UseDatabase(const std::filesystem::path& file) {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(platform::kVelmaraKey, true));
+    ASSERT_TRUE(registry.WriteString(kDatabaseValue, file.string()));
+  }
   // The program's folder is the build folder, where its data lies; messages go to the error log.
   void Build(TStartOptions options) {
     ::setenv("VELMARA_NO_MESSAGE_BOXES", "1", 1);
@@ -45,10 +72,15 @@ protected:
     ASSERT_NE(window_->Parts(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return window_->Parts()->Terrain->Source().State() == THeightLoadState::GridReady; }, 60000));
   }
-  void TearDown() override { window_.reset(); }
+  void TearDown() override {
+    window_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
 
   TChartParts& Parts() { return *window_->Parts(); }
 
+  std::filesystem::path folder_;
   test::IsolatedNames names_;
   std::unique_ptr<TView3Dfrm> window_;
 };
@@ -94,6 +126,122 @@ TEST_F(MainWindowTest, ThePortRefusesTheCommandsOfTestsUnlessSwitchedOn) {
     EXPECT_FALSE(FileText(TErrorLog::FileFor(Program().ProgramDir)).contains("state lat="));
     window_.reset();
   }
+}
+
+// The window opens the database the registry names; one that cannot be opened is said once, in
+// words, and the chart runs all the same.
+TEST_F(MainWindowTest, TheMarksDatabaseIsOpenedAtSetUpOrSaidToBeUnavailable) {
+  const std::filesystem::path blocker = folder_ / "not-a-folder";
+  std::ofstream(blocker) << "a file where the database's folder should be";
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    bool opens;
+  } cases[] = {{"its own file", folder_ / "data" / "Bathymetry.FDB", true}, {"cannot be made", blocker / "Bathymetry.FDB", false}};
+  for (const auto& with : cases) {
+    SCOPED_TRACE(with.name);
+    UseDatabase(with.file);
+    const std::filesystem::path log = TErrorLog::FileFor(VELMARA_PROGRAM_DIR);
+    const qint64 logBefore = FileSize(log);
+    Build({});  // the chart is built and its terrain loaded either way
+    TMarkDatabase& database = *window_->MarkData();
+    EXPECT_EQ(database.Settings().Database, with.file.string());
+    EXPECT_EQ(database.Available(), with.opens);
+    EXPECT_EQ(database.DataModule().Connected(), with.opens);
+    EXPECT_EQ(std::filesystem::exists(with.file), with.opens);
+    const QString said = FileText(log, logBefore);
+    EXPECT_EQ(said.count("The marks database could not be opened."), with.opens ? 0 : 1) << said.toStdString();
+    if (!with.opens) {
+      EXPECT_TRUE(said.contains(QString::fromStdString(with.file.string()))) << "the message names the file";
+    }
+    window_.reset();
+  }
+}
+
+TEST_F(MainWindowTest, ThePortsMouseReachesTheViewsHandlersAndItsPressesTheOpenDialogsControls) {
+  TStartOptions options;
+  options.WindowPort = true;
+  Build(options);
+  TSceneView& view = window_->View();
+  struct TSeen {
+    QEvent::Type type;
+    QPointF at;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+  };
+  std::vector<TSeen> seen;
+  auto record = [&](auto handler) {
+    return [&seen, handler](QMouseEvent* event) {
+      seen.push_back({event->type(), event->position(), event->button(), event->buttons(), event->modifiers()});
+      if (handler) handler(event);
+    };
+  };
+  view.OnMouseDown = record(view.OnMouseDown);
+  view.OnMouseMove = record(view.OnMouseMove);
+  view.OnMouseUp = record(view.OnMouseUp);
+  auto post = [](TMouseKind kind, int x, int y, Qt::MouseButton button, int modifiers) {
+    ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {MouseMessage, MousePoint(x, y), MouseAction(kind, button, modifiers)}));
+  };
+  post(TMouseKind::Press, 40, 30, Qt::LeftButton, MouseShift);
+  post(TMouseKind::Move, 45, 33, Qt::NoButton, 0);
+  post(TMouseKind::Release, 45, 33, Qt::LeftButton, 0);
+  post(TMouseKind::Press, 7, 9, Qt::RightButton, MouseCtrl);
+  post(TMouseKind::Release, 7, 9, Qt::RightButton, MouseCtrl);
+  post(TMouseKind::DoubleClick, 12, 14, Qt::LeftButton, 0);
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 6; }, 5000)) << seen.size();
+  const struct {
+    const char* name;
+    QEvent::Type type;
+    QPointF at;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+  } expected[] = {
+      {"left press with Shift", QEvent::MouseButtonPress, {40, 30}, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier},
+      {"move with the left held", QEvent::MouseMove, {45, 33}, Qt::NoButton, Qt::LeftButton, Qt::NoModifier},
+      {"left release", QEvent::MouseButtonRelease, {45, 33}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier},
+      {"right press with Ctrl", QEvent::MouseButtonPress, {7, 9}, Qt::RightButton, Qt::RightButton, Qt::ControlModifier},
+      {"right release", QEvent::MouseButtonRelease, {7, 9}, Qt::RightButton, Qt::NoButton, Qt::ControlModifier},
+      {"double click, as a press", QEvent::MouseButtonDblClick, {12, 14}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(seen[i].type, expected[i].type);
+    EXPECT_EQ(seen[i].at, expected[i].at);
+    EXPECT_EQ(seen[i].button, expected[i].button);
+    EXPECT_EQ(seen[i].buttons, expected[i].buttons);
+    EXPECT_EQ(seen[i].modifiers, expected[i].modifiers);
+  }
+
+  // A tool window: a button by its caption, a list and a slider by name, typing into a box.
+  QDialog tool(window_.get());
+  auto* apply = new QPushButton("&Apply", &tool);
+  auto* list = new QComboBox(&tool);
+  list->setObjectName("cbxThing");
+  list->addItems({"a", "b", "c"});
+  auto* slider = new QSlider(&tool);
+  slider->setObjectName("sldThing");
+  slider->setRange(-100, 100);
+  auto* box = new QLineEdit(&tool);
+  box->setObjectName("edtThing");
+  auto* layout = new QVBoxLayout(&tool);
+  for (QWidget* w : std::initializer_list<QWidget*>{apply, list, slider, box}) layout->addWidget(w);
+  bool applied = false;
+  QObject::connect(apply, &QPushButton::clicked, [&] { applied = true; });
+  tool.show();
+  ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressInDialogMessage, ControlNameHash("Apply"), -1}));
+  ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressInDialogMessage, ControlNameHash("cbxThing"), 2}));
+  ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressInDialogMessage, ControlNameHash("sldThing"), -40}));
+  for (const char32_t c : std::u32string_view(U"Gr8 é")) ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {TypeMessage, ControlNameHash("edtThing"), c}));
+  EXPECT_TRUE(PumpUntil([&] { return applied && list->currentIndex() == 2 && slider->value() == -40 && box->text() == "Gr8 é"; }, 5000))
+      << applied << " " << list->currentIndex() << " " << slider->value() << " " << box->text().toStdString();
+
+  // A modal message box: its "No" pressed by caption while it waits for the answer.
+  ASSERT_TRUE(platform::PostMessage(TWindowPort::Name, {PressInDialogMessage, ControlNameHash("No"), -1}));
+  QMessageBox question(QMessageBox::Question, "Velmara", "Sure?", QMessageBox::Yes | QMessageBox::No, window_.get());
+  QTimer::singleShot(5000, &question, [&] { question.done(QMessageBox::Cancel); });
+  EXPECT_EQ(question.exec(), QMessageBox::No);
 }
 
 // The sky camera four times as far from the boat as it starts: the boat is drawn four times as big.
