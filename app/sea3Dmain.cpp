@@ -128,8 +128,10 @@ void TView3Dfrm::SceneSetUp() {
   controls_.pnlTools->show();
   view_->show();
   controls_.pnlLeftToolbar->show();
+  database_ = std::make_unique<TMarkDatabase>(StoredDatabaseSettings(), messages_);
+  database_->Open();
   parts_ = std::make_unique<TChartParts>(
-      TChartWindow{*scene_, *view_, controls_, *this, lightImages_, darkImages_, testRun_->Test(), messages_});
+      TChartWindow{*scene_, *view_, controls_, *this, lightImages_, darkImages_, testRun_->Test(), messages_, *database_});
   testRun_->UseCameras(*parts_->Cameras);
   view_->Cadencer().setProgress([this](double deltaTime, double newTime) { GLCadencer1Progress(deltaTime, newTime); });
   view_->Cadencer().setEnabled(true);

@@ -2,13 +2,15 @@
 // The chart's main window: creates its scene, view and controls, the graphics test run, the
 // chart's parts (one holder, see ChartParts.h) and its port, connects its own menu items, and runs
 // the first showing (FormShow) and closing (FormClose). What it owns goes in the reverse order of
-// the members below: the port first, then the view's GL objects, then the parts, the scene last.
+// the members below: the port first, then the view's GL objects, then the parts, the marks
+// database, the scene last.
 
 #include "app/scene/MainScene.h"
 #include "app/shell/StartOptions.h"
 #include "app/view/ChartParts.h"
 #include "app/view/GraphicsTestRun.h"
 #include "app/view/MainControls.h"
+#include "app/view/MarkDatabase.h"
 #include "app/view/UserMessages.h"
 #include "app/view/WindowPort.h"
 #include "controls/ImageList.h"
@@ -35,6 +37,8 @@ public:
   const TMainControls& Controls() const { return controls_; }
   // The chart's parts; null when the graphics card cannot show the chart.
   TChartParts* Parts() { return parts_.get(); }
+  // The marks database, made at scene set-up (null without the chart); it outlives the parts.
+  TMarkDatabase* MarkData() { return database_.get(); }
   const TGraphicsTest& GraphicsTest() const { return testRun_->Test(); }
   const TWindowPort& Port() const { return *port_; }
 
@@ -80,6 +84,7 @@ private:
   TMainControls controls_;
   TUserMessages messages_{*this};
   std::unique_ptr<TGraphicsTestRun> testRun_;
+  std::unique_ptr<TMarkDatabase> database_;
   std::unique_ptr<TChartParts> parts_;
   std::unique_ptr<TViewRelease> viewRelease_;
   std::unique_ptr<TWindowPort> port_;

@@ -1,6 +1,7 @@
 #include "marks/DatabaseSettings.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/Registry.h"
 
 namespace velmara {
 
@@ -12,6 +13,24 @@ TDatabaseSettings EmbeddedDatabaseSettings(const std::filesystem::path& file) {
   TDatabaseSettings settings;
   settings.Database = file.string();
   return settings;
+}
+
+TDatabaseSettings StoredDatabaseSettings(platform::TRegistry& registry) {
+  TDatabaseSettings settings = DefaultDatabaseSettings();
+  if (!registry.OpenKeyReadOnly(platform::kVelmaraKey)) return settings;
+  auto keep = [&](const char* name, std::string& field) {
+    if (const auto value = registry.ReadString(name); value && !value->empty()) field = *value;
+  };
+  keep(kDatabaseValue, settings.Database);
+  keep(kDatabaseUserValue, settings.User);
+  keep(kDatabasePasswordValue, settings.Password);
+  registry.CloseKey();
+  return settings;
+}
+
+TDatabaseSettings StoredDatabaseSettings() {
+  platform::TRegistry registry;
+  return StoredDatabaseSettings(registry);
 }
 
 bool NamesServer(const std::string& database) {

@@ -10,6 +10,9 @@
 
 namespace velmara::platform {
 
+// The program's own key.
+inline constexpr const char* kVelmaraKey = "\\SOFTWARE\\KVT\\Velmara";
+
 class TRegistry {
 public:
   // The INI file of the user's configuration folder (~/.config/KVT/Velmara.ini).

@@ -80,7 +80,7 @@ void TBoatControls::RescaleIfAsked() {
 void TBoatControls::ReloadFromRegistry() {
   std::string path = kDefaultBoat;
   platform::TRegistry registry;
-  if (registry.OpenKeyReadOnly("\\SOFTWARE\\KVT\\Velmara")) {
+  if (registry.OpenKeyReadOnly(platform::kVelmaraKey)) {
     if (const auto value = registry.ReadString("BoatModelPath")) path = *value;
   } else {
     messages_.Show(std::string("Software not correctly installed"));

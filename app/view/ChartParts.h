@@ -33,6 +33,7 @@ namespace velmara {
 
 class TGraphicsTest;
 class TImageList;
+class TMarkDatabase;
 class TSceneView;
 class TUserMessages;
 
@@ -46,6 +47,7 @@ struct TChartWindow {
   const TImageList& darkImages;
   TGraphicsTest& test;
   const TUserMessages& messages;
+  TMarkDatabase& database;  // outlives the parts
 };
 
 class TChartParts {

@@ -1,6 +1,7 @@
 // Started with --chart the program shows the chart straight away: no intro, no measuring, no
 // verdict of its own. "Run FPS Test" measures as before, and the verdict's "Continue" leaves the
-// chart running. The screen goes to e2e-screenshots/chart-start.png.
+// chart running. It keeps its marks in a database of its own, made at start. The screen goes to
+// e2e-screenshots/chart-start.png.
 
 #include "platform/MessagePort.h"
 #include "tests/e2e/ProgramDriver.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -23,12 +25,16 @@ bool VerdictShown() { return velmara::platform::FindWindow("TfrmMyResults"); }
 TEST(ChartStart, StartsAsAChartAndKeepsRunningAfterTheTestsVerdict) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under Xvfb";
   QDir().mkpath("e2e-screenshots");
+  QDir("e2e-chart-start").removeRecursively();
+  QProcessEnvironment environment = velmara::test::ProgramEnvironment();
+  const QString database = velmara::test::UseOwnDatabase(environment, QDir::current().absoluteFilePath("e2e-chart-start"));
   QProcess program;
-  program.setProcessEnvironment(velmara::test::ProgramEnvironment());
+  program.setProcessEnvironment(environment);
   program.setProcessChannelMode(QProcess::ForwardedChannels);
   program.start(QDir::current().absoluteFilePath("velmara"), {"--chart"});
   ASSERT_TRUE(program.waitForStarted(10000));
   ASSERT_TRUE(WaitFor([] { return velmara::platform::FindWindow("TView3Dfrm"); }, 90000)) << "no main window";
+  EXPECT_TRUE(QFile::exists(database)) << "the registry's database was not made at start";
 
   // Started as the graphics test, the verdict would be up within this time.
   EXPECT_FALSE(WaitFor(VerdictShown, 35000)) << "the graphics test ran by itself";

@@ -1,9 +1,12 @@
 #include "tests/e2e/ProgramDriver.h"
 
 #include "app/view/ControlCommands.h"
+#include "marks/DatabaseSettings.h"
 #include "platform/MessagePort.h"
+#include "platform/Registry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -20,6 +23,17 @@ QProcessEnvironment ProgramEnvironment() {
   environment.insert("VELMARA_NO_MESSAGE_BOXES", "1");
   environment.insert("VELMARA_WINDOW_PORT", "1");
   return environment;
+}
+
+QString UseOwnDatabase(QProcessEnvironment& environment, const QString& folder) {
+  const QString config = QDir(folder).absoluteFilePath("config");
+  QDir().mkpath(config + "/KVT");
+  const QString database = QDir(folder).absoluteFilePath("Bathymetry.FDB");
+  // Where the program's registry lies under XDG_CONFIG_HOME.
+  platform::TRegistry registry((config + "/KVT/Velmara.ini").toStdString());
+  if (registry.OpenKey(platform::kVelmaraKey, true)) registry.WriteString(kDatabaseValue, database.toStdString());
+  environment.insert("XDG_CONFIG_HOME", config);
+  return database;
 }
 
 bool WaitFor(const std::function<bool()>& ready, int milliseconds) {

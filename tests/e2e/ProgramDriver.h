@@ -18,6 +18,11 @@ namespace velmara::test {
 // and the window port switched on.
 QProcessEnvironment ProgramEnvironment();
 
+// Gives the program started in `environment` a registry of its own in `folder` (made if missing)
+// whose "Database" value names folder/Bathymetry.FDB, so that it keeps its marks in a database of
+// its own; returns that file's path. Marks may be put into it before the start through marks/.
+QString UseOwnDatabase(QProcessEnvironment& environment, const QString& folder);
+
 // Handles events until `ready` or `milliseconds` have passed; whether it became ready.
 bool WaitFor(const std::function<bool()>& ready, int milliseconds);
 // Handles events for `milliseconds`.

@@ -6,7 +6,9 @@
 #include "app/shell/ProgramValues.h"
 #include "app/view/ControlCommands.h"
 #include "app/view/SceneView.h"
+#include "marks/DatabaseSettings.h"
 #include "platform/MessagePort.h"
+#include "platform/Registry.h"
 #include "tests/support/IsolatedNames.h"
 #include "tests/support/PumpUntil.h"
 
@@ -15,15 +17,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QFile>
-#include <QMouseEvent>
 
+#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -45,6 +49,20 @@ qint64 FileSize(const std::filesystem::path& file) { return QFile(QString::fromS
 
 class MainWindowTest : public ::testing::Test {
 protected:
+  // Each test has a registry of its own, naming a marks database in its own folder.
+  void SetUp() override {
+    static int counter = 0;
+    folder_ = std::filesystem::temp_directory_path() / ("velmara-window-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.string()));
+    UseDatabase(folder_ / "data" / "Bathymetry.FDB");
+  }
+  static void UseDatabase(const std::filesystem::path& file) {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(platform::kVelmaraKey, true));
+    ASSERT_TRUE(registry.WriteString(kDatabaseValue, file.string()));
+  }
   // The program's folder is the build folder, where its data lies; messages go to the error log.
   void Build(TStartOptions options) {
     ::setenv("VELMARA_NO_MESSAGE_BOXES", "1", 1);
@@ -54,10 +72,15 @@ protected:
     ASSERT_NE(window_->Parts(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return window_->Parts()->Terrain->Source().State() == THeightLoadState::GridReady; }, 60000));
   }
-  void TearDown() override { window_.reset(); }
+  void TearDown() override {
+    window_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
 
   TChartParts& Parts() { return *window_->Parts(); }
 
+  std::filesystem::path folder_;
   test::IsolatedNames names_;
   std::unique_ptr<TView3Dfrm> window_;
 };
@@ -101,6 +124,36 @@ TEST_F(MainWindowTest, ThePortRefusesTheCommandsOfTestsUnlessSwitchedOn) {
     EXPECT_EQ(window_->View().KeyDown(Qt::Key_Z), with.switchedOn) << "the key in the 3D view";
     // The state lines never go to the user's error log.
     EXPECT_FALSE(FileText(TErrorLog::FileFor(Program().ProgramDir)).contains("state lat="));
+    window_.reset();
+  }
+}
+
+// The window opens the database the registry names; one that cannot be opened is said once, in
+// words, and the chart runs all the same.
+TEST_F(MainWindowTest, TheMarksDatabaseIsOpenedAtSetUpOrSaidToBeUnavailable) {
+  const std::filesystem::path blocker = folder_ / "not-a-folder";
+  std::ofstream(blocker) << "a file where the database's folder should be";
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    bool opens;
+  } cases[] = {{"its own file", folder_ / "data" / "Bathymetry.FDB", true}, {"cannot be made", blocker / "Bathymetry.FDB", false}};
+  for (const auto& with : cases) {
+    SCOPED_TRACE(with.name);
+    UseDatabase(with.file);
+    const std::filesystem::path log = TErrorLog::FileFor(VELMARA_PROGRAM_DIR);
+    const qint64 logBefore = FileSize(log);
+    Build({});  // the chart is built and its terrain loaded either way
+    TMarkDatabase& database = *window_->MarkData();
+    EXPECT_EQ(database.Settings().Database, with.file.string());
+    EXPECT_EQ(database.Available(), with.opens);
+    EXPECT_EQ(database.DataModule().Connected(), with.opens);
+    EXPECT_EQ(std::filesystem::exists(with.file), with.opens);
+    const QString said = FileText(log, logBefore);
+    EXPECT_EQ(said.count("The marks database could not be opened."), with.opens ? 0 : 1) << said.toStdString();
+    if (!with.opens) {
+      EXPECT_TRUE(said.contains(QString::fromStdString(with.file.string()))) << "the message names the file";
+    }
     window_.reset();
   }
 }
