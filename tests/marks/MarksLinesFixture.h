@@ -45,6 +45,10 @@ public:
     if (!bed) return std::nullopt;
     return glm::vec3(p.x, *bed, p.z);
   }
+  // The "view" looks straight down: a pixel is the grid cell on any level.
+  std::optional<glm::vec3> PointOnPlane(int x, int y, float height) const override {
+    return glm::vec3(static_cast<float>(-x), height, static_cast<float>(y));
+  }
 
   int heightScale = 1;
   float verticalScale = 1.0f;
