@@ -43,4 +43,8 @@ double CompassHeading(const glm::vec3& v) {
   return h;
 }
 
+double TrawlBearing(const glm::vec3& boat, const glm::vec3& net) {
+  return CompassHeading({net.x - boat.x, 0.0f, net.z - boat.z});
+}
+
 }  // namespace velmara

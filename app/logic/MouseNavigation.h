@@ -41,5 +41,7 @@ TMouseDrag MouseDrag(bool left, bool middle, bool right, bool ctrl);
 
 // Degrees true 0 … 360 (360 is 0) of a horizontal scene vector: +Z is north, +X west.
 double CompassHeading(const glm::vec3& v);
+// Degrees true from the boat to the net, heights left out.
+double TrawlBearing(const glm::vec3& boat, const glm::vec3& net);
 
 }  // namespace velmara

@@ -100,6 +100,20 @@ TEST(CompassHeading, OfHorizontalSceneVectors) {
   EXPECT_LT(CompassHeading({1e-12f, 0, 1}), 360.0);
 }
 
+TEST(TrawlBearing, FromTheBoatToTheNetAtTheFourCardinalPoints) {
+  // Scene +X is west, +Z north; the boat stands away from the origin and above the net.
+  const glm::vec3 boat(-200, 3, 50);
+  const struct {
+    const char* name;
+    glm::vec3 net;
+    double bearing;
+  } cases[] = {{"net north", {-200, -40, 75}, 0},
+               {"net east", {-225, -40, 50}, 90},
+               {"net south", {-200, -40, 25}, 180},
+               {"net west, behind an eastbound boat", {-175, -40, 50}, 270}};
+  for (const auto& c : cases) EXPECT_NEAR(TrawlBearing(boat, c.net), c.bearing, 1e-6) << c.name;
+}
+
 TEST(PointNorth, LeavesTheCameraLookingNorthAtTheSameDistance) {
   for (const glm::vec3 start : {glm::vec3(10, 5, 0), glm::vec3(-3, 2, -4), glm::vec3(0, 70, 30), glm::vec3(7, 1, 7)}) {
     scene::Dummy anchor;
