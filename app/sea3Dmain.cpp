@@ -83,6 +83,15 @@ void TView3Dfrm::ConnectHandlers() {
   onAction("actBoatPainter", [this] {
     if (parts_) parts_->Boat->OpenBoatEditor();
   });
+  onAction("mnuBackup", [this] {
+    if (database_) database_->Backup();
+  });
+  onAction("mnuRestore", [this] {
+    if (database_) database_->Restore();
+  });
+  onAction("ValidateDatabase1", [this] {
+    if (database_) database_->Validate();
+  });
   onAction("mnuDisplayPaletteToolbar", [this] { btnStartClick(); });
   onClick("Button1", [this] { testRun_->Button1Click(); });
   onAction("FPSTest1", [this] { testRun_->FPSTest1Click(); });
@@ -128,8 +137,10 @@ void TView3Dfrm::SceneSetUp() {
   controls_.pnlTools->show();
   view_->show();
   controls_.pnlLeftToolbar->show();
-  database_ = std::make_unique<TMarkDatabase>(StoredDatabaseSettings(), messages_);
+  database_ = std::make_unique<TMarkDatabase>(StoredDatabaseSettings(), messages_, *this);
   database_->Open();
+  for (const char* name : {"mnuBackup", "mnuRestore", "ValidateDatabase1"})
+    if (QAction* item = controls_.Action(name)) item->setEnabled(true);
   parts_ = std::make_unique<TChartParts>(
       TChartWindow{*scene_, *view_, controls_, *this, lightImages_, darkImages_, testRun_->Test(), messages_, *database_});
   testRun_->UseCameras(*parts_->Cameras);
