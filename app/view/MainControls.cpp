@@ -354,6 +354,10 @@ TMainControls BuildMainControls(QMainWindow& window, TSceneView& view, const TIm
   auto* status = new QHBoxLayout(controls.panStatus);
   status->setContentsMargins(4, 2, 4, 2);
   addControls(kStatus, controls.panStatus, status, images, controls);
+  // The status texts take the room left over and are cut short rather than widen the window past
+  // a small screen.
+  for (const char* name : {"txtDepth", "txtMouse", "txtAlt", "txtLake"})
+    if (QWidget* text = controls.Widgets[name]) text->setMinimumWidth(1);
   status->addStretch();
   outer->addWidget(controls.panStatus);
   window.setCentralWidget(central);
