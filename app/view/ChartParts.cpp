@@ -54,6 +54,8 @@ void TChartParts::StartTerrain() {
   settings.RasterFile = ProgramFile("data/myIS2nmRaster.dat");
   settings.PaletteFile = ProgramFile("data/pal0.cpt");
   settings.TextureFolder = ProgramFile("data/textures");
+  settings.GlobalReliefFile2 = ProgramFile("etopo2.dos");
+  settings.GlobalReliefFile1 = ProgramFile("etopo1.bi2");
   settings.Inshore = program.InshoreMode;
   settings.TextureUnits = program.TextureUnitCount;
   Terrain->StartUp(settings);
