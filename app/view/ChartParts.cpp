@@ -108,7 +108,7 @@ void TChartParts::BuildLookAndCommands() {
   Look->BoatHeading = [this] { return Frames->BoatHeading(); };
   // The sun and moon buttons load the palette again and apply it; the status texts take the scheme.
   Look->OnDayNightChanged = [this] {
-    Palette->cbxPaletteClick();
+    Palette->DayNightChanged();
     ColourStatusTexts();
   };
   Frames->Hooks.HeadingChanged = [this](double heading) {

@@ -512,6 +512,12 @@ void TPaletteToolbar::cbxPaletteClick() {
   if (kind_ == TPaletteKind::pkDepth) btnApplyClick();
 }
 
+void TPaletteToolbar::DayNightChanged() {
+  cbxPaletteClick();
+  // cbxPaletteClick applies a depth palette itself.
+  if (kind_ != TPaletteKind::pkDepth) btnApplyClick();
+}
+
 void TPaletteToolbar::minDepthChange() {
   if (updating_) return;
   StorePaletteSettings();

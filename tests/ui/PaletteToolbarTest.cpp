@@ -574,5 +574,18 @@ TEST_F(PaletteToolbarTest, AMissingDepthPaletteAtStartUpIsSaidAndTheOthersLogged
   EXPECT_GT(Depth().Count(), 0);
 }
 
+// The sun or the moon pressed, whichever kind is shown: the palette is read again and applied once.
+TEST_F(PaletteToolbarTest, DayOrNightAppliesThePaletteOfEveryKind) {
+  Start();
+  toolbar_->AfterFrame();
+  for (const char* kind : {"btnDepth", "btnHard", "btnRough"}) {
+    SCOPED_TRACE(kind);
+    Click(kind);
+    const int before = terrainChanges_;
+    toolbar_->DayNightChanged();
+    EXPECT_EQ(terrainChanges_, before + 1) << "Apply Changes was not pressed once";
+  }
+}
+
 }  // namespace
 }  // namespace velmara
