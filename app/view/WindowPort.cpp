@@ -88,7 +88,7 @@ void TWindowPort::ReportState() {
     std::snprintf(cameras, sizeof cameras, " camera=%d roam=%d roamHeight=%.2f", parts_->Cameras->CurrentNumber(), parts_->Cameras->RoamOn() ? 1 : 0,
                   static_cast<double>(frames->RoamHeight()));
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + " viewW=" + std::to_string(view_.width()) +
-                               " viewH=" + std::to_string(view_.height());
+                               " viewH=" + std::to_string(view_.height()) + (parts_ ? parts_->Marks->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
