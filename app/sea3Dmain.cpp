@@ -126,6 +126,10 @@ void TView3Dfrm::FormCreate() {
     controls_.pnlLeftToolbar->hide();
     if (auto* system = menuBar()->findChild<QMenu*>("mnuSystem")) system->menuAction()->setEnabled(false);
   }
+  if (program.StartupStatus != "MISSINGDB") {
+    screenLayout_ = std::make_unique<TScreenLayout>(*this, controls_, *scene_->hudDisplayInfo);
+    screenLayout_->FitControls();
+  }
   TErrorLog(TErrorLog::FileFor(program.ProgramDir)).EnsureGraphicsLine(program.RendererInfo);
   caption_ = options_.Chart ? "Velmara 3D" : "Velmara Graphics Test";
   setWindowTitle(caption_);
@@ -184,6 +188,7 @@ void TView3Dfrm::FormShow() {
   }
   if (!isMinimized()) view_->setFocus();
   if (auto* plotter = controls_.Get<TKVTTransparentButton>("btnPlotter")) plotter->SetAllImages(&lightImages_, 18);
+  if (screenLayout_) screenLayout_->Shown();
   // The sky camera a little round from straight behind, and the palette tool bar shown.
   scene_->SkyCamera->moveAroundTarget(0.0f, 40.0f);
   controls_.pnlLeftToolbar->hide();

@@ -41,6 +41,8 @@ const ControlSpec kTools[] = {
     {"btnPlotter", Kind::Button, "", "Plotter", 18},
     {"btnBearing", Kind::Button, "", "Bearing Tool", 3},
     {"btnNavigator", Kind::Button, "", "Navigator", 4},
+    {"btnMarks", Kind::Button, "", "Marks", 19},
+    {"btnLines", Kind::Button, "", "Lines", 20},
     {"Lat_1", Kind::Number, "41", "Latitude degrees"},
     {"Lat_2", Kind::Number, "13.00", "Latitude decimal minutes"},
     {"cbxN", Kind::Combo, "S", "North or South"},
@@ -103,7 +105,7 @@ const ControlSpec kStatus[] = {
     {"chkFollow", Kind::Check, "Follow Boat", ""},
     {"chkRecordData", Kind::Check, "Record Data", ""},
     {"cbxMapResolution", Kind::Combo, "", "Map resolution"},
-    {"cbxPlots", Kind::Combo, "", "Plots"},
+    {"cbxPlots", Kind::Combo, "", "Show plot markers"},
     {"txtDepth", Kind::Label, "", ""},
     {"txtMouse", Kind::Label, "", ""},
     {"txtAlt", Kind::Label, "Mode: Sea  Alt: Sealevel", ""},
@@ -354,6 +356,10 @@ TMainControls BuildMainControls(QMainWindow& window, TSceneView& view, const TIm
   auto* status = new QHBoxLayout(controls.panStatus);
   status->setContentsMargins(4, 2, 4, 2);
   addControls(kStatus, controls.panStatus, status, images, controls);
+  // The status texts take the room left over and are cut short rather than widen the window past
+  // a small screen.
+  for (const char* name : {"txtDepth", "txtMouse", "txtAlt", "txtLake"})
+    if (QWidget* text = controls.Widgets[name]) text->setMinimumWidth(1);
   status->addStretch();
   outer->addWidget(controls.panStatus);
   window.setCentralWidget(central);
