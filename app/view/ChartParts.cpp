@@ -56,6 +56,8 @@ void TChartParts::StartTerrain() {
   settings.RasterFile = ProgramFile("data/myIS2nmRaster.dat");
   settings.PaletteFile = ProgramFile("data/pal0.cpt");
   settings.TextureFolder = ProgramFile("data/textures");
+  settings.GlobalReliefFile2 = ProgramFile("etopo2.dos");
+  settings.GlobalReliefFile1 = ProgramFile("etopo1.bi2");
   settings.Inshore = program.InshoreMode;
   settings.TextureUnits = program.TextureUnitCount;
   Terrain->StartUp(settings);
@@ -112,7 +114,7 @@ void TChartParts::BuildLookAndCommands() {
   Look->BoatHeading = [this] { return Frames->BoatHeading(); };
   // The sun and moon buttons load the palette again and apply it; the status texts take the scheme.
   Look->OnDayNightChanged = [this] {
-    Palette->cbxPaletteClick();
+    Palette->DayNightChanged();
     ColourStatusTexts();
   };
   Frames->Hooks.HeadingChanged = [this](double heading) {

@@ -7,6 +7,7 @@
 #include "app/shell/ProgramValues.h"
 #include "app/view/ControlCommands.h"
 #include "app/view/SceneView.h"
+#include "terrain/ProgressFrm.h"
 #include "marks/DataMaintenance.h"
 #include "marks/DataModule.h"
 #include "marks/DatabaseSettings.h"
@@ -105,6 +106,44 @@ TEST_F(MainWindowTest, EveryHookWhosePartExistsIsSet) {
   std::string names;
   for (const std::string& name : unset) names += name + " ";
   EXPECT_TRUE(unset.empty()) << "hooks left empty: " << names;
+}
+
+// The panel scheme reaches the windows of their own: the progress window and the main window's tool
+// windows, open at the switch or shown after it; message boxes keep the desktop's colours.
+TEST_F(MainWindowTest, ToolWindowsAndTheProgressWindowFollowThePanelScheme) {
+  Build({});
+  TTerrainLook& look = *Parts().Look;
+  look.PanelSchemeOption = 0;  // dark panels at night only
+  const QColor dark(0x3f, 0x3f, 0x3f);
+  const QColor light = QApplication::palette().color(QPalette::Window);
+  TProgressFrm progress;
+  progress.show();
+  QDialog open(window_.get());
+  open.show();
+  QMessageBox box(QMessageBox::Information, "Velmara", "a message", QMessageBox::Ok, window_.get());
+  box.show();
+
+  look.SetDayNight(true);
+  EXPECT_EQ(open.palette().color(QPalette::Window), dark) << "an open tool window";
+  EXPECT_EQ(open.palette().color(QPalette::WindowText), QColor(Qt::white));
+  EXPECT_EQ(progress.palette().color(QPalette::Window), dark) << "the progress window";
+  EXPECT_EQ(box.palette().color(QPalette::Window), light) << "a message box";
+  QDialog later(window_.get());
+  later.show();
+  EXPECT_EQ(later.palette().color(QPalette::Window), dark) << "a tool window shown at night";
+
+  look.SetDayNight(false);
+  EXPECT_EQ(open.palette().color(QPalette::Window), light);
+  EXPECT_EQ(later.palette().color(QPalette::Window), light);
+  EXPECT_NE(progress.palette().color(QPalette::Window), dark);
+}
+
+// Values the scene set-up gives the height source.
+TEST_F(MainWindowTest, TheHeightSourceKnowsTheGlobalReliefFiles) {
+  Build({});
+  const TPGSBitmapHDS& source = Parts().Terrain->Source();
+  EXPECT_EQ(source.GlobalReliefFile2, (std::filesystem::path(VELMARA_PROGRAM_DIR) / "etopo2.dos").string());
+  EXPECT_EQ(source.GlobalReliefFile1, (std::filesystem::path(VELMARA_PROGRAM_DIR) / "etopo1.bi2").string());
 }
 
 TEST_F(MainWindowTest, ThePortRefusesTheCommandsOfTestsUnlessSwitchedOn) {
