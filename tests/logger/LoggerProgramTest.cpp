@@ -21,6 +21,7 @@
 #include "link/KVTSharedMemory.h"
 #include "link/ShipDataX.h"
 #include "marks/SoundingStore.h"
+#include "platform/SharedMemory.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/IsolatedNames.h"
 
@@ -203,6 +204,48 @@ TEST_F(LoggerProgramTest, EverySoundingIsKeptWhileTheChartRecordsAndNoneWhileItD
   EXPECT_EQ(one->front().Quality, 1);
   EXPECT_EQ(one->front().Source, ("nmea:" + pty.path).substr(0, 24));
   EXPECT_DOUBLE_EQ(one->front().Time, 1797163200.0) << "the GPS's time: 2026-12-13 12:00 UTC";
+}
+
+TEST_F(LoggerProgramTest, AChartKilledHoldingTheBlockAndALoggerKilledMidRunLoseNothingThatCounts) {
+  const std::filesystem::path database = names.runtimeDir() / "Bathymetry.FDB";
+  Pty pty;
+  ::setenv("XDG_CONFIG_HOME", names.runtimeDir().c_str(), 1);
+  logger = std::make_unique<test::ChildProcess>(
+      "velmara-logger", std::vector<std::string>{"--source", "nmea:" + pty.path, "--database", database.string()},
+      (names.runtimeDir() / "logger.out").string());
+  TShipData ship;
+  ASSERT_TRUE(FeedUntil(ship, [&] { Write(pty.master, Instruments("5730.000")); }, At("5730.000"))) << LoggerOutput();
+
+  // A chart dies while it holds the vessel block's mutex.
+  const pid_t chart = ::fork();
+  if (chart == 0) {
+    TKVTSharedMemory block;
+    block.SetName(VesselBlock.name);
+    block.Size = VesselBlock.size;
+    if (block.Open() && block.MapView() && block.Lock()) ::raise(SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(chart, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the chart stand-in did not get the lock";
+  EXPECT_TRUE(FeedUntil(ship, [&] { Write(pty.master, Instruments("5731.000")); }, At("5731.000")))
+      << "the logger goes on writing\n" << LoggerOutput();
+
+  // The logger is killed: what it heard up to a second before is in the store.
+  for (int i = 0; i < 25; ++i) {
+    Write(pty.master, Instruments("5732.000"));
+    std::this_thread::sleep_for(100ms);
+  }
+  std::this_thread::sleep_for(1500ms);
+  logger->Stop(SIGKILL);
+  for (const char* name : {VesselBlock.name, NavigationBlock.name}) {  // what the killed logger left
+    platform::UnlinkSharedObject(name);
+    platform::UnlinkSharedObject(platform::MutexNameFor(name));
+  }
+  TSoundingStore store(EmbeddedDatabaseSettings(database));
+  const auto kept = store.Read({57.532, 9.7, 57.534, 9.8});
+  ASSERT_TRUE(kept) << store.LastError();
+  EXPECT_GE(kept->size(), 20u) << LoggerOutput();
 }
 
 // A listening socket on a free loopback port.
