@@ -132,14 +132,14 @@ TEST_F(LoggerProgramTest, ASerialLineFillsTheBlocksAndIsOpenedAgainWhenItComesBa
   ASSERT_TRUE(navigation.Lock());
   const TNavigationRecord copy = *record;
   navigation.Unlock();
-  EXPECT_EQ(copy.LayoutVersion, NavigationLayoutVersion);
-  EXPECT_EQ(copy.Valid & (NavHeadingValid | NavSpeedValid | NavCourseValid | NavDepthValid | NavTimeValid),
+  EXPECT_EQ(+copy.LayoutVersion, NavigationLayoutVersion);
+  EXPECT_EQ(+copy.Valid & (NavHeadingValid | NavSpeedValid | NavCourseValid | NavDepthValid | NavTimeValid),
             NavHeadingValid | NavSpeedValid | NavCourseValid | NavDepthValid | NavTimeValid);
-  EXPECT_DOUBLE_EQ(copy.HeadingTrue, 61.5);
-  EXPECT_DOUBLE_EQ(copy.SpeedOverGround, 5.0);
-  EXPECT_DOUBLE_EQ(copy.SounderDepth, 42.0) << "below the transducer plus its depth";
-  EXPECT_EQ(copy.HeadingSource, static_cast<uint8_t>(THeadingSource::Gyro));
-  EXPECT_STREQ(copy.GpsSource, ("nmea:" + device.string() + ":4800").substr(0, 23).c_str());
+  EXPECT_DOUBLE_EQ(+copy.HeadingTrue, 61.5);
+  EXPECT_DOUBLE_EQ(+copy.SpeedOverGround, 5.0);
+  EXPECT_DOUBLE_EQ(+copy.SounderDepth, 42.0) << "below the transducer plus its depth";
+  EXPECT_EQ(+copy.HeadingSource, static_cast<uint8_t>(THeadingSource::Gyro));
+  EXPECT_STREQ(static_cast<const char*>(copy.GpsSource), ("nmea:" + device.string() + ":4800").substr(0, 23).c_str());
 
   // The chart switches logging off: the status word says so.
   ASSERT_TRUE(ship.WriteChannel(16, 1));
@@ -395,9 +395,9 @@ TEST_F(LoggerProgramTest, ASignalKServerPassesOnOurLogAndTheLoggerFollowsItsStre
   ::waitpid(server, nullptr, 0);
   ASSERT_TRUE(heard) << LoggerOutput() << "\n-- signalk-server:\n" << test::ChildProcess::ReadFile(serverOutput);
   ASSERT_TRUE(read);
-  EXPECT_NEAR(navigation.HeadingTrue, 61.5, 1e-6);
-  EXPECT_NEAR(navigation.SpeedOverGround, 5.0, 1e-3);
-  EXPECT_NEAR(navigation.CourseOverGround, 60.0, 1e-6);
+  EXPECT_NEAR(+navigation.HeadingTrue, 61.5, 1e-6);
+  EXPECT_NEAR(+navigation.SpeedOverGround, 5.0, 1e-3);
+  EXPECT_NEAR(+navigation.CourseOverGround, 60.0, 1e-6);
 }
 
 }  // namespace
