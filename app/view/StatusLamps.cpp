@@ -66,9 +66,10 @@ void TStatusLamps::ShowIncomingStatus(std::uint16_t status) {
   const TIncomingStatus incoming = IncomingDataStatus(status);
   auto* gps = controls_.Get<TKVTLED>("ledGPS");
   auto* depth = controls_.Get<TKVTLED>("ledDepth");
-  if (incoming.good) SetLamp(gps, true);
-  if (incoming.gpsOff) SetLamp(gps, false);
-  if (incoming.depthOff) SetLamp(depth, false);
+  // Each lamp shows its own instrument: it lights again when its problem is gone, whatever the
+  // other's state (a sounder back after an outage lights the depth lamp though the GPS is lost).
+  SetLamp(gps, !incoming.gpsOff);
+  SetLamp(depth, !incoming.depthOff);
   SetHint(gps, incoming.gpsText);
   SetHint(depth, incoming.depthText);
 }
