@@ -550,6 +550,11 @@ TEST_F(BoatScaleTest, ACameraChangeRescalesTheBoat) {
   EXPECT_TRUE(Parts().Rescale.Pending());
   Parts().Boat->RescaleIfAsked();
   EXPECT_NEAR(BoatScale(), base_ * Parts().Boat->ScaleFactor(), 1e-4);
+  // The heading arrow widens with the boat and keeps its length, its tail on the boat.
+  const scene::ArrowLine& arrow = *window_->MainScene().GLHeadingVector;
+  EXPECT_NEAR(arrow.scale().x, 0.3f * Parts().Boat->ScaleFactor(), 1e-4);
+  EXPECT_FLOAT_EQ(arrow.scale().z, 1.0f);
+  EXPECT_EQ(arrow.position(), glm::vec3(0.0f));
   EXPECT_FALSE(Parts().Rescale.Pending()) << "the request is taken once";
 }
 
