@@ -9,6 +9,7 @@
 #include "platform/ProcessList.h"
 
 #include <QCheckBox>
+#include <QImage>
 
 #include <cstdio>
 
@@ -34,8 +35,18 @@ TStatusLamps::TStatusLamps(const TMainControls& controls, TShipData& shipData, T
                                                        {"ledGPS", "Incoming GPS status"},
                                                        {"ledDepth", "Incoming sounder status"},
                                                        {"ledRH", "Incoming Rougyhness and Hardness data status"}};
-  for (const auto& [name, hint] : hints)
-    if (auto* lamp = controls_.Get<TKVTLED>(name)) lamp->setToolTip(hint);
+  // The lamps drawn from the program's lamp picture and mask.
+  const QImage picture(QString::fromStdString(ProgramFile("data/pictures/VOVI_GREEN_LED.png")));
+  const QImage mask(QString::fromStdString(ProgramFile("data/pictures/VOVI_MASK_LED.png")));
+  for (const auto& [name, hint] : hints) {
+    if (auto* lamp = controls_.Get<TKVTLED>(name)) {
+      lamp->setToolTip(hint);
+      lamp->SetPictures(picture, mask);
+    }
+  }
+  // A click on the group of the process and service lamps checks them again.
+  for (const char* name : {"ledNautrec", "ledNautbase", "ledFirebird"})
+    if (auto* lamp = controls_.Get<TKVTLED>(name)) QObject::connect(lamp, &TKVTLED::OnClick, lamp, [this] { CheckLamps(); });
   if (auto* record = controls_.Get<QCheckBox>("chkRecordData")) {
     record->setEnabled(true);
     QObject::connect(record, &QCheckBox::clicked, record, [this] { RecordDataClicked(); });
