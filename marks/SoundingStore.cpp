@@ -10,6 +10,7 @@
 
 #include "base/Geodesy.h"
 #include "curvix/curvix.h"
+#include "marks/SoundingInsert.h"
 
 namespace velmara {
 namespace {
@@ -84,24 +85,6 @@ bool Inside(const TStoredSounding& s, const TGeoRectangle& area) {
   return s.Lng >= area.West || s.Lng <= area.East;  // across the date line
 }
 
-constexpr std::size_t kRowsPerStatement = 64;
-
-// One statement inserting `rows` soundings, eight values a row.
-QString InsertBlock(std::size_t rows) {
-  QString parameters, inserts;
-  for (std::size_t r = 0; r < rows; ++r) {
-    const QString n = QString::number(r);
-    parameters += QStringLiteral("%1k%2 bigint = ?, t%2 double precision = ?, a%2 double precision = ?,"
-                                 " o%2 double precision = ?, d%2 float = ?, h%2 float = ?, q%2 smallint = ?,"
-                                 " s%2 varchar(24) character set UTF8 = ?")
-                      .arg(r == 0 ? "" : ", ", n);
-    inserts += QStringLiteral(" insert into soundings (SKEY, STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE)"
-                              " values (:k%1, :t%1, :a%1, :o%1, :d%1, :h%1, :q%1, :s%1);")
-                   .arg(n);
-  }
-  return "execute block (" + parameters + ") as begin" + inserts + " end";
-}
-
 // The key in the frame set last.
 int64_t KeyInFrame(double lat, double lng) {
   uint64_t key = 0;
@@ -121,39 +104,12 @@ TSoundingStore::TSoundingStore(TDatabaseSettings settings) : data_(std::move(set
 bool TSoundingStore::Store(const std::vector<TStoredSounding>& batch) {
   if (batch.empty()) return true;
   UseChartKeyFrame();  // the frame is the process's: whoever used it last may have changed it
+  std::vector<int64_t> keys(batch.size());
+  for (std::size_t i = 0; i < batch.size(); ++i) keys[i] = KeyInFrame(batch[i].Lat, batch[i].Lng);
+  // The insert runs in a transaction of its own on the connection, committed before it returns;
+  // the driver's transaction around it stays empty.
   return data_.InTransaction(
-      [&batch](QSqlDatabase& db, std::string& error) {
-        // Many rows a statement: the engine's work per row is small beside the work per
-        // statement. (The driver binds a statement to the transaction it was prepared in.)
-        QSqlQuery block(db), row(db);
-        if ((batch.size() >= kRowsPerStatement && !block.prepare(InsertBlock(kRowsPerStatement))) ||
-            !row.prepare(InsertBlock(1))) {
-          error = ErrorText(block.lastError().isValid() ? block : row);
-          return false;
-        }
-        for (std::size_t first = 0; first < batch.size();) {
-          const std::size_t rows = batch.size() - first >= kRowsPerStatement ? kRowsPerStatement : 1;
-          QSqlQuery& insert = rows == kRowsPerStatement ? block : row;
-          int at = 0;
-          for (std::size_t i = first; i < first + rows; ++i) {
-            const TStoredSounding& s = batch[i];
-            insert.bindValue(at++, QVariant::fromValue<qlonglong>(KeyInFrame(s.Lat, s.Lng)));
-            insert.bindValue(at++, s.Time);
-            insert.bindValue(at++, s.Lat);
-            insert.bindValue(at++, s.Lng);
-            insert.bindValue(at++, s.Depth);
-            insert.bindValue(at++, s.Tide ? QVariant(*s.Tide) : QVariant(QMetaType::fromType<float>()));
-            insert.bindValue(at++, s.Quality);
-            insert.bindValue(at++, QString::fromStdString(s.Source));
-          }
-          if (!insert.exec()) {
-            error = ErrorText(insert);
-            return false;
-          }
-          first += rows;
-        }
-        return true;
-      },
+      [&](QSqlDatabase& db, std::string& error) { return InsertSoundings(db, batch, keys, error); },
       "Cannot store soundings: ");
 }
 
