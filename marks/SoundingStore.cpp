@@ -1,7 +1,5 @@
 #include "marks/SoundingStore.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
@@ -10,7 +8,7 @@
 
 #include "base/Geodesy.h"
 #include "curvix/curvix.h"
-#include "marks/SoundingInsert.h"
+#include "marks/SoundingEngine.h"
 
 namespace velmara {
 namespace {
@@ -34,8 +32,6 @@ double FrameY(double lat) {
 void UseChartKeyFrame() { peano_range(0.0, kFrameWidth, -kFrameHalfHeight, kFrameHalfHeight); }
 
 int64_t Signed(uint64_t key) { return static_cast<int64_t>(key ^ kSignFlip); }
-
-std::string ErrorText(const QSqlQuery& query) { return query.lastError().text().toStdString(); }
 
 // The key ranges of the cells that cover the rectangle (x west to east, y south to north).
 std::vector<std::pair<int64_t, int64_t>> CoveringRanges(double x1, double y1, double x2, double y2) {
@@ -79,11 +75,6 @@ std::vector<std::pair<int64_t, int64_t>> KeyRanges(double x1, double y1, double 
   return joined;
 }
 
-bool Inside(const TStoredSounding& s, const TGeoRectangle& area) {
-  if (s.Lat < area.South || s.Lat > area.North) return false;
-  if (area.West <= area.East) return s.Lng >= area.West && s.Lng <= area.East;
-  return s.Lng >= area.West || s.Lng <= area.East;  // across the date line
-}
 
 // The key in the frame set last.
 int64_t KeyInFrame(double lat, double lng) {
@@ -120,44 +111,7 @@ std::optional<std::vector<TStoredSounding>> TSoundingStore::Read(const TGeoRecta
   UseChartKeyFrame();
   std::vector<TStoredSounding> found;
   const bool read = data_.InTransaction(
-      [&](QSqlDatabase& db, std::string& error) {
-        QSqlQuery select(db);
-        select.setForwardOnly(true);
-        // The key ranges bound the index walk; the positions leave out the rows of the covering
-        // cells outside the rectangle before they are handed over.
-        const bool acrossDateLine = area.West > area.East;
-        if (!select.prepare(QStringLiteral("select STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE from soundings"
-                                           " where SKEY between ? and ? and LAT between ? and ? and (LNG >= ? %1 LNG <= ?)")
-                                .arg(acrossDateLine ? "or" : "and"))) {
-          error = ErrorText(select);
-          return false;
-        }
-        for (const auto& [low, high] : KeyRanges(x1, y1, x2, y2)) {
-          select.bindValue(0, QVariant::fromValue<qlonglong>(low));
-          select.bindValue(1, QVariant::fromValue<qlonglong>(high));
-          select.bindValue(2, area.South);
-          select.bindValue(3, area.North);
-          select.bindValue(4, area.West);
-          select.bindValue(5, area.East);
-          if (!select.exec()) {
-            error = ErrorText(select);
-            return false;
-          }
-          while (select.next()) {
-            TStoredSounding s;
-            s.Time = select.value(0).toDouble();
-            s.Lat = select.value(1).toDouble();
-            s.Lng = select.value(2).toDouble();
-            s.Depth = select.value(3).toFloat();
-            if (!select.isNull(4)) s.Tide = select.value(4).toFloat();
-            s.Quality = static_cast<int16_t>(select.value(5).toInt());
-            s.Source = select.value(6).toString().toStdString();
-            if (Inside(s, area)) found.push_back(std::move(s));
-          }
-          select.finish();
-        }
-        return true;
-      },
+      [&](QSqlDatabase& db, std::string& error) { return ReadSoundings(db, KeyRanges(x1, y1, x2, y2), area, found, error); },
       "Cannot read soundings: ");
   if (!read) return std::nullopt;
   return found;
