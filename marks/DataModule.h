@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,8 @@ public:
   // Line nodes (linenodes), in the order they were stored.
   bool InsertLineNode(int32_t lineKey, double lat, double lng, double depth = 0.0);
   std::vector<TStoredLineNode> ReadLineNodes(int32_t lineKey);
+  // Every stored node by the key of its line, each line's in the order they were stored.
+  std::unordered_map<int32_t, std::vector<TStoredLineNode>> ReadAllLineNodes();
   // Moves every node of a line by the given micro-degree steps (subtracted, as old − new).
   bool MoveLineNodes(int32_t lineKey, int32_t dLat, int32_t dLng);
 

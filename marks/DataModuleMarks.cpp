@@ -132,6 +132,18 @@ std::vector<TStoredLineNode> TS3DDataModule::ReadLineNodes(int32_t lineKey) {
   return ok ? nodes : std::vector<TStoredLineNode>{};
 }
 
+std::unordered_map<int32_t, std::vector<TStoredLineNode>> TS3DDataModule::ReadAllLineNodes() {
+  std::unordered_map<int32_t, std::vector<TStoredLineNode>> nodes;
+  const bool ok = Run(TFamily::LineNode, {{"select LNFKEY, LNLAT, LNLNG, DEPTH from linenodes order by LNFKEY, LNKEY", {}}}, {},
+                      [&](QSqlQuery& query) {
+                        while (query.next())
+                          nodes[query.value(0).toInt()].push_back(
+                              {FromMicroDegrees(query.value(1).toInt(), false), FromMicroDegrees(query.value(2).toInt(), true),
+                               query.value(3).toDouble()});
+                      });
+  return ok ? nodes : decltype(nodes){};
+}
+
 bool TS3DDataModule::MoveLineNodes(int32_t lineKey, int32_t dLat, int32_t dLng) {
   return ExecuteSQL("update linenodes set LNLAT = LNLAT - ?, LNLNG = LNLNG - ? where LNFKEY = ?",
                     {dLat, dLng, lineKey});

@@ -12,6 +12,7 @@
 
 #include "link/ShipDataX.h"
 #include "platform/ProgramDir.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/IsolatedNames.h"
 #include "tools/nautrec/NmeaReplay.h"
 #include "tools/nautrec/VesselScript.h"
@@ -105,49 +106,10 @@ TEST(VesselScript, SteersTheScriptedCourseAndTowsTheNetBehind) {
   EXPECT_LT(script.state().netLon, script.state().lon);  // behind a boat heading east
 }
 
-// Starts nautrec-sim from the build folder with its output in a file.
-class SimulatorProcess {
-public:
-  SimulatorProcess(std::vector<std::string> args, const std::string& outputFile) {
-    // The simulator sits at the top of the build folder, above the test programs.
-    args.insert(args.begin(), (ProgramDir().parent_path() / "nautrec-sim").string());
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      std::freopen(outputFile.c_str(), "w", stdout);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-  }
-  ~SimulatorProcess() { Stop(); }
-  int Stop() {
-    if (pid_ <= 0) return status_;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return status_;
-  }
-
-private:
-  pid_t pid_ = -1;
-  int status_ = -1;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(NautrecSimProcess, DrivesTheChartsReaderAndReportsWhatItWritesBack) {
   test::IsolatedNames names;
   const std::string output = (names.runtimeDir() / "sim.out").string();
-  SimulatorProcess sim({"--lat", "61.5", "--lon", "4.5", "--heading", "0", "--speed", "30", "--rate", "20"}, output);
+  test::ChildProcess sim("nautrec-sim", {"--lat", "61.5", "--lon", "4.5", "--heading", "0", "--speed", "30", "--rate", "20"}, output);
 
   TShipData ship;
   double lat = 0, lon = 0;
@@ -155,7 +117,7 @@ TEST(NautrecSimProcess, DrivesTheChartsReaderAndReportsWhatItWritesBack) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!ship.ReadPosition(lat, lon, status) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_TRUE(ship.VesselBlockOpen()) << ReadFile(output);
+  ASSERT_TRUE(ship.VesselBlockOpen()) << sim.Output();
   const double firstLat = lat;
   EXPECT_NEAR(firstLat, 61.5, 0.01);
   EXPECT_NEAR(lon, 4.5, 1e-9);
@@ -172,7 +134,7 @@ TEST(NautrecSimProcess, DrivesTheChartsReaderAndReportsWhatItWritesBack) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(sim.Stop(), 0);
 
-  const std::string report = ReadFile(output);
+  const std::string report = test::ChildProcess::ReadFile(output);
   EXPECT_NE(report.find("chart: logging suspended (channel 16 = 1)"), std::string::npos) << report;
   EXPECT_NE(report.find("chart: net position 61\u00BA 15.000'N 4\u00BA 45.000'E"), std::string::npos) << report;
   EXPECT_NE(report.find("nautrec-sim: blocks removed"), std::string::npos) << report;

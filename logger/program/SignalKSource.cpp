@@ -1,0 +1,32 @@
+#include "logger/program/SignalKSource.h"
+
+#include <QUrl>
+
+#include "logger/program/SignalKDelta.h"
+
+namespace velmara::logger {
+
+TSignalKSource::TSignalKSource(TSourceSpec spec, TSourceEvents events)
+    : TSource(std::move(spec), std::move(events)) {
+    connect(&socket_, &QWebSocket::connected, this, [this] { Connected(); });
+    connect(&socket_, &QWebSocket::textMessageReceived, this, [this](const QString& message) {
+        const TSignalKDelta delta = ReadSignalKDelta(message.toUtf8(), self_);
+        if (!delta.self.empty()) self_ = delta.self;
+        if (delta.reading) Heard(*delta.reading);
+        if (delta.tide) HeardTide(*delta.tide);
+    });
+    // A refused connection reports an error; a stream that ends only says it is disconnected.
+    connect(&socket_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            [this] { Lost(socket_.errorString().toStdString()); });
+    connect(&socket_, &QWebSocket::disconnected, this, [this] { Lost("the server closed the stream"); });
+}
+
+void TSignalKSource::Start() {
+    self_.clear();
+    const QString url = QStringLiteral("ws://%1:%2/signalk/v1/stream?subscribe=self")
+                            .arg(QString::fromStdString(spec().host))
+                            .arg(spec().port);
+    socket_.open(QUrl(url));
+}
+
+} // namespace velmara::logger

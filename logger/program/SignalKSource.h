@@ -1,0 +1,22 @@
+#pragma once
+// A Signal K server's WebSocket delta stream (its "/signalk/v1/stream", the vessel's own data),
+// reconnected when the server goes away.
+#include <QWebSocket>
+
+#include <string>
+
+#include "logger/program/Source.h"
+
+namespace velmara::logger {
+
+class TSignalKSource final : public TSource {
+public:
+    TSignalKSource(TSourceSpec spec, TSourceEvents events);
+    void Start() override;
+
+private:
+    QWebSocket socket_;
+    std::string self_;
+};
+
+} // namespace velmara::logger

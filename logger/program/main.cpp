@@ -1,0 +1,119 @@
+// velmara-logger: reads the boat's instruments and feeds the chart.
+//   velmara-logger [--config FILE] [--source SPEC]... [--replace]
+// Without --source the sources come from the configuration file. Ends on SIGINT or SIGTERM,
+// removing its blocks.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "logger/LoggerConfig.h"
+#include "logger/program/Logger.h"
+
+using namespace velmara::logger;
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: velmara-logger [--config FILE] [--source SPEC]... [--replace]\n"
+    "  SPEC: nmea:DEVICE[:BAUD]  tcp:HOST:PORT  udp:PORT  gpsd:HOST[:PORT]  signalk:HOST[:PORT]\n"
+    "  --replace  remove blocks a logger that was killed left behind\n";
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+void Log(const std::string& message) { std::cerr << "logger: " << message << std::endl; }
+
+struct TArguments {
+    std::string configPath = DefaultConfigPath();
+    bool configGiven = false;
+    std::vector<std::string> sources;
+    bool replace = false;
+};
+
+bool ReadArguments(const QStringList& args, TArguments& out) {
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--config" && hasValue) {
+            out.configPath = args[++i].toStdString();
+            out.configGiven = true;
+        } else if (arg == "--source" && hasValue) {
+            out.sources.push_back(args[++i].toStdString());
+        } else if (arg == "--replace") {
+            out.replace = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+TLoggerConfig LoadConfig(const TArguments& arguments, bool& ok) {
+    std::ifstream file(arguments.configPath);
+    ok = true;
+    if (!file && arguments.configGiven) {
+        Log("cannot read " + arguments.configPath);
+        ok = false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    TLoggerConfig config = ReadLoggerConfig(file ? text.str() : std::string());
+    for (const std::string& error : config.errors) Log(arguments.configPath + ", " + error);
+    for (const std::string& error : UseCommandLineSources(config, arguments.sources)) {
+        Log(error);
+        ok = false;
+    }
+    if (config.sources.empty()) {
+        Log("no sources: give --source or write them in " + arguments.configPath);
+        ok = false;
+    }
+    return config;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TArguments arguments;
+    if (!ReadArguments(app.arguments(), arguments)) {
+        std::cerr << Usage;
+        return 2;
+    }
+    bool ok = false;
+    const TLoggerConfig config = LoadConfig(arguments, ok);
+    if (!ok) return 2;
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+
+    try {
+        TLoggerBlocks blocks(arguments.replace);
+        TLogger logger(config, blocks, Log, {});
+        logger.Start();
+        for (const std::unique_ptr<TSource>& source : logger.sources())
+            Log("listening to " + source->spec().text + " (priority " + std::to_string(source->spec().priority) + ")");
+        const int result = app.exec();
+        Log("ending");
+        return result;
+    } catch (const std::system_error& error) {
+        Log(std::string("cannot create the shared blocks: ") + error.what() +
+            (error.code() == std::errc::file_exists ? " (another logger running? --replace takes over)" : ""));
+        return 1;
+    }
+}

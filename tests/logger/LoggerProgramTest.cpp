@@ -1,0 +1,266 @@
+// The logging program as a skipper runs it, against real peers on this machine: a pseudo-terminal
+// standing in for the serial line, a TCP multiplexer and UDP broadcasts on loopback, and gpsd fed
+// by gpsfake. Each test reads what the logger publishes through the chart's own reader.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "link/KVTSharedMemory.h"
+#include "link/ShipDataX.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/IsolatedNames.h"
+
+namespace velmara {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Sentence(const std::string& body) {
+  unsigned char sum = 0;
+  for (const char c : body) sum ^= static_cast<unsigned char>(c);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+  return "$" + body + tail;
+}
+
+// A boat at 57º30'N 9º45'E steaming 60º at 5 knots over 42 m of water, with a gyro.
+std::string Instruments(const std::string& latitude = "5730.000") {
+  return Sentence("GPRMC,120000,A," + latitude + ",N,00945.000,E,5.0,060.0,131226,,") +
+         Sentence("GPGGA,120000," + latitude + ",N,00945.000,E,1,08,0.9,5.0,M,40.0,M,,") +
+         Sentence("HEHDT,061.5,T") + Sentence("SDDPT,41.5,0.5") + Sentence("GPZDA,120000,13,12,2026,00,00");
+}
+
+double Degrees(const std::string& latitude) { return 57 + std::stod(latitude.substr(2)) / 60; }
+
+struct TVessel {
+  double lat = 0, lon = 0;
+  uint16_t status = 0xffff;
+};
+
+// Keeps feeding the instruments until the chart's reader sees what `good` wants, or gives up.
+bool FeedUntil(TShipData& ship, const std::function<void()>& feed, const std::function<bool(const TVessel&)>& good,
+               std::chrono::seconds limit = 15s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  TVessel vessel;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (feed) feed();
+    std::this_thread::sleep_for(100ms);
+    if (ship.ReadPosition(vessel.lat, vessel.lon, vessel.status) && good(vessel)) return true;
+  }
+  return false;
+}
+
+auto At(const std::string& latitude) {
+  return [latitude](const TVessel& v) { return std::abs(v.lat - Degrees(latitude)) < 1e-9 && v.status == 0; };
+}
+
+void Write(int fd, const std::string& text) {
+  [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+}
+
+class LoggerProgramTest : public testing::Test {
+protected:
+  void StartLogger(std::vector<std::string> sources) {
+    std::vector<std::string> args;
+    for (const std::string& source : sources) args.insert(args.end(), {"--source", source});
+    // No configuration file of the machine's user may creep in.
+    ::setenv("XDG_CONFIG_HOME", names.runtimeDir().c_str(), 1);
+    logger = std::make_unique<test::ChildProcess>("velmara-logger", args, (names.runtimeDir() / "logger.out").string());
+  }
+  std::string LoggerOutput() const { return logger ? logger->Output() : std::string(); }
+
+  test::IsolatedNames names;
+  std::unique_ptr<test::ChildProcess> logger;
+};
+
+// A pseudo-terminal in raw mode, its master end never blocking: nothing echoes back into a
+// buffer nobody reads. Only the logger holds the serial end open.
+class Pty {
+public:
+  Pty() {
+    char name[256];
+    int slave = -1;
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    ::close(slave);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);  // the logger started later must not hold it open
+    path = name;
+  }
+  ~Pty() { ::close(master); }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  int master = -1;
+  std::string path;
+};
+
+TEST_F(LoggerProgramTest, ASerialLineFillsTheBlocksAndIsOpenedAgainWhenItComesBack) {
+  // The device as the logger knows it: a name that points at the pseudo-terminal of the moment.
+  const std::filesystem::path device = names.runtimeDir() / "ttyGPS";
+  auto pty = std::make_unique<Pty>();
+  std::filesystem::create_symlink(pty->path, device);
+  StartLogger({"nmea:" + device.string() + ":4800"});
+  TShipData ship;
+  ASSERT_TRUE(FeedUntil(ship, [&] { Write(pty->master, Instruments()); }, At("5730.000"))) << LoggerOutput();
+
+  // The navigation block carries what the vessel block has no room for.
+  TKVTSharedMemory navigation;
+  navigation.SetName(NavigationBlock.name);
+  navigation.Size = NavigationBlock.size;
+  navigation.Timeout = 1000;
+  ASSERT_TRUE(navigation.Open());
+  const auto* record = static_cast<const TNavigationRecord*>(navigation.MapView());
+  ASSERT_TRUE(navigation.Lock());
+  const TNavigationRecord copy = *record;
+  navigation.Unlock();
+  EXPECT_EQ(copy.LayoutVersion, NavigationLayoutVersion);
+  EXPECT_EQ(copy.Valid & (NavHeadingValid | NavSpeedValid | NavCourseValid | NavDepthValid | NavTimeValid),
+            NavHeadingValid | NavSpeedValid | NavCourseValid | NavDepthValid | NavTimeValid);
+  EXPECT_DOUBLE_EQ(copy.HeadingTrue, 61.5);
+  EXPECT_DOUBLE_EQ(copy.SpeedOverGround, 5.0);
+  EXPECT_DOUBLE_EQ(copy.SounderDepth, 42.0) << "below the transducer plus its depth";
+  EXPECT_EQ(copy.HeadingSource, static_cast<uint8_t>(THeadingSource::Gyro));
+  EXPECT_STREQ(copy.GpsSource, ("nmea:" + device.string() + ":4800").substr(0, 23).c_str());
+
+  // The chart switches logging off: the status word says so.
+  ASSERT_TRUE(ship.WriteChannel(16, 1));
+  EXPECT_TRUE(FeedUntil(ship, [&] { Write(pty->master, Instruments()); },
+                        [](const TVessel& v) { return v.status == 16; }));
+  ASSERT_TRUE(ship.WriteChannel(16, 0));
+
+  // The adapter is pulled out: the position goes stale, the sounder silent.
+  pty.reset();
+  std::filesystem::remove(device);
+  EXPECT_TRUE(FeedUntil(ship, nullptr, [](const TVessel& v) { return (v.status & 0x6) == 0x6; }));
+
+  // ... and plugged in again, on another pseudo-terminal under the same name.
+  pty = std::make_unique<Pty>();
+  std::filesystem::create_symlink(pty->path, device);
+  EXPECT_TRUE(FeedUntil(ship, [&] { Write(pty->master, Instruments("5731.000")); }, At("5731.000")))
+      << LoggerOutput();
+  EXPECT_EQ(logger->Stop(), 0);
+  EXPECT_NE(LoggerOutput().find("trying again"), std::string::npos) << LoggerOutput();
+}
+
+// A listening socket on a free loopback port.
+struct TListener {
+  explicit TListener(int type) {
+    fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    if (type == SOCK_STREAM) ::listen(fd, 4);
+  }
+  ~TListener() { ::close(fd); }
+  int fd = -1;
+  int port = 0;
+};
+
+int AcceptWithin(int listener, std::chrono::seconds limit) {
+  ::fcntl(listener, F_SETFL, O_NONBLOCK);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int client = ::accept(listener, nullptr, nullptr);
+    if (client >= 0) return client;
+    std::this_thread::sleep_for(50ms);
+  }
+  return -1;
+}
+
+TEST_F(LoggerProgramTest, ATcpMultiplexerIsFollowedAcrossADroppedConnection) {
+  TListener multiplexer(SOCK_STREAM);
+  StartLogger({"tcp:127.0.0.1:" + std::to_string(multiplexer.port)});
+  TShipData ship;
+  int connection = AcceptWithin(multiplexer.fd, 10s);
+  ASSERT_GE(connection, 0) << LoggerOutput();
+  EXPECT_TRUE(FeedUntil(ship, [&] { Write(connection, Instruments()); }, At("5730.000"))) << LoggerOutput();
+
+  ::close(connection);  // the multiplexer restarts
+  connection = AcceptWithin(multiplexer.fd, 10s);
+  ASSERT_GE(connection, 0) << "the logger connects again\n" << LoggerOutput();
+  EXPECT_TRUE(FeedUntil(ship, [&] { Write(connection, Instruments("5731.000")); }, At("5731.000")));
+  ::close(connection);
+}
+
+TEST_F(LoggerProgramTest, UdpBroadcastsAreHeardAndAPreferredSourceWins) {
+  int port = 0;
+  {
+    TListener probe(SOCK_DGRAM);  // a free port, given back for the logger to take
+    port = probe.port;
+  }
+  TListener backup(SOCK_STREAM);
+  StartLogger({"udp:" + std::to_string(port), "tcp:127.0.0.1:" + std::to_string(backup.port)});
+  TShipData ship;
+  const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto broadcast = [&](const std::string& latitude) {
+    const std::string text = Instruments(latitude);
+    ::sendto(sender, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  };
+  const int connection = AcceptWithin(backup.fd, 10s);
+  ASSERT_GE(connection, 0);
+  EXPECT_TRUE(FeedUntil(ship, [&] {
+    broadcast("5730.000");
+    Write(connection, Instruments("5735.000"));
+  }, At("5730.000"))) << "the first source given is preferred\n" << LoggerOutput();
+  // The preferred source falls silent: after the time-out the second takes over.
+  EXPECT_TRUE(FeedUntil(ship, [&] { Write(connection, Instruments("5735.000")); }, At("5735.000")));
+  ::close(connection);
+  ::close(sender);
+}
+
+TEST_F(LoggerProgramTest, GpsdFedByGpsfakeIsHeardThroughItsLibrary) {
+  TListener probe(SOCK_STREAM);
+  const int port = probe.port;
+  ::close(probe.fd);
+  probe.fd = -1;
+  const std::string log = (names.runtimeDir() / "boat.nmea").string();
+  {
+    std::ofstream out(log);
+    for (int i = 0; i < 20; ++i) out << Instruments();
+  }
+  // gpsfake starts its own gpsd on the port and plays the log to it over and over.
+  const std::string gpsfakeOutput = (names.runtimeDir() / "gpsfake.out").string();
+  const pid_t gpsfake = ::fork();
+  if (gpsfake == 0) {
+    std::freopen(gpsfakeOutput.c_str(), "w", stdout);
+    ::dup2(::fileno(stdout), STDERR_FILENO);
+    ::setpgid(0, 0);
+    const std::string portText = std::to_string(port);
+    ::execlp("gpsfake", "gpsfake", "-q", "-n", "-c", "0.1", "-P", portText.c_str(), log.c_str(), nullptr);
+    ::_exit(127);
+  }
+  StartLogger({"gpsd:127.0.0.1:" + std::to_string(port)});
+  TShipData ship;
+  const bool heard = FeedUntil(ship, nullptr, At("5730.000"), 30s);
+  ::kill(-gpsfake, SIGTERM);
+  ::waitpid(gpsfake, nullptr, 0);
+  EXPECT_TRUE(heard) << LoggerOutput() << "\n-- gpsfake:\n" << test::ChildProcess::ReadFile(gpsfakeOutput);
+}
+
+}  // namespace
+}  // namespace velmara
