@@ -31,6 +31,7 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildScene();
   BuildLookAndCommands();
   BuildNavigation();
+  BuildTrawl();
 }
 
 TChartParts::~TChartParts() {
@@ -209,6 +210,22 @@ void TChartParts::BuildNavigation() {
   view.OnMouseUp = [this](QMouseEvent* event) { Cameras->GLSceneViewer1MouseUp(event); };
 }
 
+void TChartParts::BuildTrawl() {
+  Trawl = std::make_unique<TNetControl>(TNetControlContext{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
+                                                           window_.window, window_.messages, Net, UserDir(),
+                                                           [this] { return Look->PanelDark(); }});
+  Units->Hooks.ConvertNetSetup = [this](TDepthUnit from) { Trawl->UnitChanging(from); };
+  Units->Hooks.ShowNetSetupUnits = [this](TDepthUnit to) { Trawl->ShowUnits(to); };
+  Units->Hooks.RebuildNetIfOut = [this] { Trawl->RebuildIfOut(); };
+  Frames->Hooks.NetUpdate = [this] { Trawl->UpdateNet(); };
+  Frames->Hooks.NetInfoRefresh = [this] { Trawl->RefreshNetInfo(); };
+  TerrainCommands->NetBeforeReload = [this](int k) { Trawl->ResolutionChanging(k); };
+  TerrainCommands->NetAfterReload = [this](int k) { Trawl->ResolutionChanged(k); };
+  Cameras->Hooks.MouseInfo = [this](double rangeNm, double bearing, double depth, const GeoPoint& point) {
+    Trawl->ShowMouseInfo(rangeNm, bearing, depth, point.lat, point.lon);
+  };
+}
+
 std::vector<std::string> TChartParts::UnsetHooks() const {
   const TSceneView& view = window_.view;
   const std::pair<const char*, bool> hooks[] = {
@@ -232,6 +249,14 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Units.ConvertStoredDepthRange", bool(Units->Hooks.ConvertStoredDepthRange)},
       {"Units.RequestRecentre", bool(Units->Hooks.RequestRecentre)},
       {"Units.RefreshTideLine", bool(Units->Hooks.RefreshTideLine)},
+      {"Units.ConvertNetSetup", bool(Units->Hooks.ConvertNetSetup)},
+      {"Units.ShowNetSetupUnits", bool(Units->Hooks.ShowNetSetupUnits)},
+      {"Units.RebuildNetIfOut", bool(Units->Hooks.RebuildNetIfOut)},
+      {"Frames.NetUpdate", bool(Frames->Hooks.NetUpdate)},
+      {"Frames.NetInfoRefresh", bool(Frames->Hooks.NetInfoRefresh)},
+      {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
+      {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
+      {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
       {"View.OnMouseDown", bool(view.OnMouseDown)},
       {"View.OnMouseMove", bool(view.OnMouseMove)},
       {"View.OnMouseUp", bool(view.OnMouseUp)},
@@ -276,12 +301,13 @@ void TChartParts::Shown() {
 
 void TChartParts::Stop() {
   tmrOneSec_.stop();
+  if (Trawl) Trawl->TakeIn();
   Capture->Stop();
 }
 
 void TChartParts::tmrOneSecTimer() {
   if (Terrain->Source().State() != THeightLoadState::GridReady) return;
-  Boat->RescaleIfAsked();
+  if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
   seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;
