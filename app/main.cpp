@@ -9,6 +9,7 @@
 #include "app/shell/StartOptions.h"
 #include "app/shell/VelmaraApplication.h"
 #include "app/view/SceneView.h"
+#include "marks/SharedEngine.h"
 #include "platform/MessagePort.h"
 #include "terrain/ProgressFrm.h"
 
@@ -39,6 +40,9 @@ int Run(int argc, char** argv) {
 
   TProgramValues& program = Program();
   program.Initialise(QCoreApplication::applicationDirPath().toStdString());
+  // The logging program stores its soundings in the chart's database while the chart runs.
+  if (std::string error; ShareEmbeddedDatabases(error).empty())
+    std::fprintf(stderr, "velmara: the database engine runs unshared: %s\n", error.c_str());
 
   auto splash = std::make_unique<TSplashFrm>(program.GridSize);
   const std::optional<TGraphicsProbe> probe = splash->ShowAndProbe();

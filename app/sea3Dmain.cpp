@@ -83,6 +83,15 @@ void TView3Dfrm::ConnectHandlers() {
   onAction("actBoatPainter", [this] {
     if (parts_) parts_->Boat->OpenBoatEditor();
   });
+  onAction("mnuBackup", [this] {
+    if (database_) database_->Backup();
+  });
+  onAction("mnuRestore", [this] {
+    if (database_) database_->Restore();
+  });
+  onAction("ValidateDatabase1", [this] {
+    if (database_) database_->Validate();
+  });
   onAction("mnuDisplayPaletteToolbar", [this] { btnStartClick(); });
   onClick("Button1", [this] { testRun_->Button1Click(); });
   onAction("FPSTest1", [this] { testRun_->FPSTest1Click(); });
@@ -117,6 +126,10 @@ void TView3Dfrm::FormCreate() {
     controls_.pnlLeftToolbar->hide();
     if (auto* system = menuBar()->findChild<QMenu*>("mnuSystem")) system->menuAction()->setEnabled(false);
   }
+  if (program.StartupStatus != "MISSINGDB") {
+    screenLayout_ = std::make_unique<TScreenLayout>(*this, controls_, *scene_->hudDisplayInfo);
+    screenLayout_->FitControls();
+  }
   TErrorLog(TErrorLog::FileFor(program.ProgramDir)).EnsureGraphicsLine(program.RendererInfo);
   caption_ = options_.Chart ? "Velmara 3D" : "Velmara Graphics Test";
   setWindowTitle(caption_);
@@ -128,8 +141,10 @@ void TView3Dfrm::SceneSetUp() {
   controls_.pnlTools->show();
   view_->show();
   controls_.pnlLeftToolbar->show();
-  database_ = std::make_unique<TMarkDatabase>(StoredDatabaseSettings(), messages_);
+  database_ = std::make_unique<TMarkDatabase>(StoredDatabaseSettings(), messages_, *this);
   database_->Open();
+  for (const char* name : {"mnuBackup", "mnuRestore", "ValidateDatabase1"})
+    if (QAction* item = controls_.Action(name)) item->setEnabled(true);
   parts_ = std::make_unique<TChartParts>(
       TChartWindow{*scene_, *view_, controls_, *this, lightImages_, darkImages_, testRun_->Test(), messages_, *database_});
   testRun_->UseCameras(*parts_->Cameras);
@@ -173,6 +188,7 @@ void TView3Dfrm::FormShow() {
   }
   if (!isMinimized()) view_->setFocus();
   if (auto* plotter = controls_.Get<TKVTTransparentButton>("btnPlotter")) plotter->SetAllImages(&lightImages_, 18);
+  if (screenLayout_) screenLayout_->Shown();
   // The sky camera a little round from straight behind, and the palette tool bar shown.
   scene_->SkyCamera->moveAroundTarget(0.0f, 40.0f);
   controls_.pnlLeftToolbar->hide();

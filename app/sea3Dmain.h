@@ -11,6 +11,7 @@
 #include "app/view/GraphicsTestRun.h"
 #include "app/view/MainControls.h"
 #include "app/view/MarkDatabase.h"
+#include "app/view/ScreenLayout.h"
 #include "app/view/UserMessages.h"
 #include "app/view/WindowPort.h"
 #include "controls/ImageList.h"
@@ -84,6 +85,7 @@ private:
   TMainControls controls_;
   TUserMessages messages_{*this};
   std::unique_ptr<TGraphicsTestRun> testRun_;
+  std::unique_ptr<TScreenLayout> screenLayout_;
   std::unique_ptr<TMarkDatabase> database_;
   std::unique_ptr<TChartParts> parts_;
   std::unique_ptr<TViewRelease> viewRelease_;

@@ -2,6 +2,8 @@
 
 #include <QLayout>
 #include <QWidget>
+
+#include <algorithm>
 #include <cmath>
 
 namespace velmara {
@@ -12,6 +14,11 @@ int Scaled(int value, double factor) { return static_cast<int>(std::lround(value
 QRect Scaled(const QRect& r, double factor) {
   return {Scaled(r.x(), factor), Scaled(r.y(), factor), Scaled(r.width(), factor), Scaled(r.height(), factor)};
 }
+
+// A least or greatest size: the "none" values 0 and QWIDGETSIZE_MAX are kept as they are.
+int ScaledLimit(int value, double factor) { return value <= 0 || value >= QWIDGETSIZE_MAX ? value : std::max(1, Scaled(value, factor)); }
+
+QSize ScaledLimit(const QSize& size, double factor) { return {ScaledLimit(size.width(), factor), ScaledLimit(size.height(), factor)}; }
 
 QFont Scaled(QFont font, double factor) {
   if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * factor);
@@ -36,11 +43,14 @@ void TScale::Learn() {
   const auto learnWidget = [&](QWidget* widget) {
     WidgetBase& base = widgets_[widget];
     if (base.widget == widget) return;
-    base = {widget, Scaled(widget->geometry(), back), Scaled(widget->font(), back)};
+    base = {widget, Scaled(widget->geometry(), back), Scaled(widget->font(), back), ScaledLimit(widget->minimumSize(), back),
+            ScaledLimit(widget->maximumSize(), back)};
   };
   learnWidget(&form_);
-  for (QWidget* child : form_.findChildren<QWidget*>()) learnWidget(child);
+  for (QWidget* child : form_.findChildren<QWidget*>())
+    if (child->window() == &form_) learnWidget(child);
   for (QLayout* layout : form_.findChildren<QLayout*>()) {
+    if (!layout->parentWidget() || layout->parentWidget()->window() != &form_) continue;
     LayoutBase& base = layouts_[layout];
     if (base.layout == layout) continue;
     const QMargins m = layout->contentsMargins();
@@ -61,9 +71,13 @@ void TScale::Apply() {
                                     Scaled(m.bottom(), factor));
     if (base.spacing >= 0) base.layout->setSpacing(Scaled(base.spacing, factor));
   }
-  for (auto& [key, base] : widgets_)
-    if (base.widget && base.widget != &form_) base.widget->setGeometry(Scaled(base.geometry, factor));
-  form_.resize(Scaled(formSize_.width(), factor), Scaled(formSize_.height(), factor));
+  for (auto& [key, base] : widgets_) {
+    if (!base.widget || base.widget == &form_) continue;
+    base.widget->setMinimumSize(ScaledLimit(base.minimum, factor));
+    base.widget->setMaximumSize(ScaledLimit(base.maximum, factor));
+    base.widget->setGeometry(Scaled(base.geometry, factor));
+  }
+  if (scalesForm_) form_.resize(Scaled(formSize_.width(), factor), Scaled(formSize_.height(), factor));
 }
 
 }  // namespace velmara

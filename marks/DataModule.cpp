@@ -166,6 +166,24 @@ bool TS3DDataModule::Run(TFamily family, const std::vector<TStatement>& statemen
   return true;
 }
 
+bool TS3DDataModule::InTransaction(const std::function<bool(QSqlDatabase&, std::string&)>& work,
+                                   const std::string& errorPrefix) {
+  if (!Connect()) {
+    lastError_ = errorPrefix + lastError_;
+    return false;
+  }
+  QSqlDatabase& db = connection_->db;
+  TTransactionGuard transaction(db);
+  std::string error;
+  if (!transaction.Active()) error = ErrorText(db.lastError());
+  else if (!work(db, error)) {
+    if (error.empty()) error = "failed";
+  } else if (!transaction.Commit()) error = ErrorText(db.lastError());
+  else return true;
+  lastError_ = errorPrefix + error;
+  return false;
+}
+
 bool TS3DDataModule::ExecuteSQL(const QString& sql, const QVariantList& values) {
   if (Run(TFamily::Adhoc2, {{sql, values}}, {})) return true;
   Fail(lastError_, kExecuteSQLError);

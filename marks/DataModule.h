@@ -19,6 +19,7 @@
 #include "marks/DatabaseSettings.h"
 #include "marks/MarkTable.h"
 
+class QSqlDatabase;
 class QSqlQuery;
 
 namespace velmara {
@@ -108,6 +109,11 @@ public:
   bool InsertLake(const std::string& name, int32_t altitude, double lat, double lng);
   bool UpdateLake(int32_t lakeId, const std::string& name, int32_t altitude);
   bool DeleteLake(int32_t lakeId);
+
+  // Runs `work` on the connection in one transaction, committed when `work` returns true and
+  // rolled back otherwise. On failure LastError() := errorPrefix + the message `work` gave.
+  bool InTransaction(const std::function<bool(QSqlDatabase& db, std::string& error)>& work,
+                     const std::string& errorPrefix);
 
 private:
   enum class TFamily { Mark, Adhoc, Adhoc2, LineNode };

@@ -50,6 +50,18 @@ const TTableDefinition kTables[] = {
      " LAT double precision,"
      " LNG double precision)",
      nullptr},
+    // Every sounding of the boat's own sounder, keyed by its cell in the chart's key frame.
+    {"SOUNDINGS",
+     "create table soundings ("
+     " SKEY bigint not null,"
+     " STIME double precision not null,"
+     " LAT double precision not null,"
+     " LNG double precision not null,"
+     " DEPTH float not null,"
+     " TIDE float,"
+     " QUALITY smallint default 0 not null,"
+     " SOURCE varchar(24) character set UTF8)",
+     "create index soundings_key on soundings (SKEY)"},
 };
 
 bool TableExists(QSqlDatabase& db, const char* name, bool& exists, std::string& error) {

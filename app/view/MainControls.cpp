@@ -183,18 +183,21 @@ void addControls(const ControlSpec (&specs)[N], QWidget* parent, QBoxLayout* lay
   }
 }
 
-// A menu item: name, caption, checkable, checked, wired.
+// A menu item: name, caption, checkable, checked, wired, hint.
 struct MenuSpec {
   const char* name;
   const char* caption;
   bool checkable = false;
   bool checked = false;
   bool enabled = false;
+  const char* hint = nullptr;
 };
 
 struct SubMenu {
   const char* title;
   std::vector<MenuSpec> items;
+  const char* name = nullptr;
+  const char* hint = nullptr;
 };
 
 struct TopMenu {
@@ -207,7 +210,12 @@ const std::vector<TopMenu>& menuTable() {
   static const std::vector<TopMenu> menus = {
       {"mnuSystem",
        "&System",
-       {{"Data Maintenance", {{"Backup1", "Backup"}, {"Restore1", "Restore"}, {"ValidateDatabase1", "Validate Database"}}},
+       {{"Data Maintenance",
+         {{"mnuBackup", "Backup Database", false, false, false, "Back up the marks database beside it (Bathymetry.fbk)"},
+          {"mnuRestore", "Restore Database", false, false, false, "Restore the marks database from its backup; Velmara closes afterwards"},
+          {"ValidateDatabase1", "Validate Database", false, false, false, "Check the marks database for damage; Velmara closes afterwards"}},
+         "mnuDataMaintenance",
+         "Backup or restore Velmara database"},
         {"Depth Units", {{"Meters1", "Meters", true, true}, {"Fathoms1", "Fathoms", true}, {"Feet1", "Feet", true}}},
         {"Cameras",
          {{"mnuCameraSelector", "Camera Selector"}, {"actResetCam", "Reset Camera"}, {"mnuKeepBoatInView", "Keep boat in view with SkyCam", true}}},
@@ -259,18 +267,30 @@ const std::vector<TopMenu>& menuTable() {
   return menus;
 }
 
+// A menu entry's hint: in the status line and as its tool tip.
+void Hint(QAction& action, const char* hint) {
+  action.setStatusTip(hint);
+  action.setToolTip(hint);
+}
+
 void buildMenus(QMenuBar& bar, TMainControls& controls) {
   for (const TopMenu& top : menuTable()) {
     QMenu* menu = bar.addMenu(top.title);
     menu->setObjectName(top.name);
     for (const SubMenu& sub : top.subMenus) {
       QMenu* target = *sub.title ? menu->addMenu(sub.title) : menu;
+      if (sub.name) target->setObjectName(sub.name);
+      if (sub.hint) Hint(*target->menuAction(), sub.hint);
       for (const MenuSpec& item : sub.items) {
         QAction* action = target->addAction(item.caption);
         action->setObjectName(item.name);
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         action->setEnabled(item.enabled);
+        if (item.hint) {
+          Hint(*action, item.hint);
+          target->setToolTipsVisible(true);
+        }
         controls.Actions[item.name] = action;
       }
     }
@@ -335,6 +355,10 @@ TMainControls BuildMainControls(QMainWindow& window, TSceneView& view, const TIm
   auto* status = new QHBoxLayout(controls.panStatus);
   status->setContentsMargins(4, 2, 4, 2);
   addControls(kStatus, controls.panStatus, status, images, controls);
+  // The status texts take the room left over and are cut short rather than widen the window past
+  // a small screen.
+  for (const char* name : {"txtDepth", "txtMouse", "txtAlt", "txtLake"})
+    if (QWidget* text = controls.Widgets[name]) text->setMinimumWidth(1);
   status->addStretch();
   outer->addWidget(controls.panStatus);
   window.setCentralWidget(central);

@@ -3,6 +3,7 @@
 #include "base/NumberFormat.h"
 #include "app/settings/ProfileStore.h"
 #include "app/view/DepthUnits.h"
+#include "app/view/Hourglass.h"
 #include "app/logic/PositionInput.h"
 #include "colour/PaletteRange.h"
 #include "colour/SeabedTexture.h"
@@ -41,15 +42,6 @@ public:
 private:
   bool& flag_;
   const bool before_;
-};
-
-// The hourglass for the length of a command.
-class THourglass {
-public:
-  THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~THourglass() { QApplication::restoreOverrideCursor(); }
-  THourglass(const THourglass&) = delete;
-  THourglass& operator=(const THourglass&) = delete;
 };
 
 // A range apply: the frames wait (through the hook) until it has ended, however it ends.

@@ -43,8 +43,11 @@ TStatusLamps::TStatusLamps(const TMainControls& controls, TShipData& shipData, T
 }
 
 void TStatusLamps::CheckLamps() {
-  // The logging program (or its simulator), the sounding service, and the database server.
-  SetLamp(controls_.Get<TKVTLED>("ledNautrec"), platform::IsProcessRunning("kvtnautrec.exe") || platform::IsProcessRunning("nautrec-sim"));
+  // The logging program (the maker's, ours, or the simulator), the sounding service, and the
+  // database server.
+  SetLamp(controls_.Get<TKVTLED>("ledNautrec"), platform::IsProcessRunning("kvtnautrec.exe") ||
+                                                    platform::IsProcessRunning("velmara-logger") ||
+                                                    platform::IsProcessRunning("nautrec-sim"));
   SetLamp(controls_.Get<TKVTLED>("ledNautbase"), platform::IsProcessRunning("NautbaseSvc") || platform::IsProcessRunning("nautbase"));
   SetLamp(controls_.Get<TKVTLED>("ledFirebird"), platform::IsProcessRunning("firebird") || platform::IsProcessRunning("fbguard"));
   TDataRec record;

@@ -31,6 +31,11 @@ void TUserMessages::ShowWithoutWaiting(const std::string& text) const {
   box->show();
 }
 
+bool TUserMessages::Confirm(const QString& question) const {
+  QMessageBox box(QMessageBox::Information, window_.windowTitle(), question, QMessageBox::Ok | QMessageBox::Cancel, &window_);
+  return box.exec() == QMessageBox::Ok;
+}
+
 void TUserMessages::OpenFile(const std::string& file) const {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file))))
     Show("No program on this desktop opens " + file + ". Open it with a program of your choice.");

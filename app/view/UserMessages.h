@@ -19,6 +19,9 @@ public:
   // A box that stays up beside the chart while it runs on (the messenger-service pop-up); unattended
   // runs only log it.
   void ShowWithoutWaiting(const std::string& text) const;
+  // An information box with OK and Cancel; true for OK. A question is always a box, in unattended
+  // runs too: only a command of the user asks one, and whoever gave the command answers it.
+  bool Confirm(const QString& question) const;
   // Opens a file with the desktop's program for it; when none does, says so naming the file.
   void OpenFile(const std::string& file) const;
 

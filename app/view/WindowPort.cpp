@@ -87,8 +87,14 @@ void TWindowPort::ReportState() {
   if (parts_)
     std::snprintf(cameras, sizeof cameras, " camera=%d roam=%d roamHeight=%.2f", parts_->Cameras->CurrentNumber(), parts_->Cameras->RoamOn() ? 1 : 0,
                   static_cast<double>(frames->RoamHeight()));
+  // The layout on this screen: the palette tool bar's width, the status texts' font height in
+  // pixels (-1: a point size) and the heads-up menu's layout (1: the large one).
+  const auto* mouseText = controls_.Get<QWidget>("txtMouse");
+  const std::string layout = " toolbarW=" + std::to_string(controls_.pnlLeftToolbar->width()) +
+                             " statusFont=" + std::to_string(mouseText ? mouseText->font().pixelSize() : 0) +
+                             " hudLarge=" + std::to_string(scene_.hudDisplayInfo->MenuScale == TGLMenuScale::gms1024x768 ? 1 : 0);
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + " viewW=" + std::to_string(view_.width()) +
-                               " viewH=" + std::to_string(view_.height());
+                               " viewH=" + std::to_string(view_.height()) + layout;
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,

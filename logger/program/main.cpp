@@ -1,7 +1,7 @@
 // velmara-logger: reads the boat's instruments and feeds the chart.
-//   velmara-logger [--config FILE] [--source SPEC]... [--replace]
+//   velmara-logger [--config FILE] [--source SPEC]... [--database PATH] [--no-store] [--replace]
 // Without --source the sources come from the configuration file. Ends on SIGINT or SIGTERM,
-// removing its blocks.
+// storing what is pending and removing its blocks.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -17,14 +17,19 @@
 
 #include "logger/LoggerConfig.h"
 #include "logger/program/Logger.h"
+#include "logger/program/SoundingWriter.h"
+#include "marks/DatabaseSettings.h"
+#include "marks/SharedEngine.h"
 
 using namespace velmara::logger;
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: velmara-logger [--config FILE] [--source SPEC]... [--replace]\n"
+    "usage: velmara-logger [--config FILE] [--source SPEC]... [--database PATH] [--no-store] [--replace]\n"
     "  SPEC: nmea:DEVICE[:BAUD]  tcp:HOST:PORT  udp:PORT  gpsd:HOST[:PORT]  signalk:HOST[:PORT]\n"
+    "  --database  the database of the soundings (the chart's own by default)\n"
+    "  --no-store  keep no soundings\n"
     "  --replace  remove blocks a logger that was killed left behind\n";
 
 int signalPipe[2] = {-1, -1};
@@ -36,11 +41,23 @@ void OnSignal(int) {
 
 void Log(const std::string& message) { std::cerr << "logger: " << message << std::endl; }
 
+// A file path for the embedded engine, or a server's connect string.
+velmara::TDatabaseSettings DatabaseSettingsFor(const std::string& database) {
+    if (velmara::NamesServer(database)) {
+        velmara::TDatabaseSettings settings = velmara::DefaultDatabaseSettings();
+        settings.Database = database;
+        return settings;
+    }
+    return velmara::EmbeddedDatabaseSettings(database);
+}
+
 struct TArguments {
     std::string configPath = DefaultConfigPath();
     bool configGiven = false;
     std::vector<std::string> sources;
     bool replace = false;
+    bool noStore = false;
+    std::string database;
 };
 
 bool ReadArguments(const QStringList& args, TArguments& out) {
@@ -52,6 +69,10 @@ bool ReadArguments(const QStringList& args, TArguments& out) {
             out.configGiven = true;
         } else if (arg == "--source" && hasValue) {
             out.sources.push_back(args[++i].toStdString());
+        } else if (arg == "--database" && hasValue) {
+            out.database = args[++i].toStdString();
+        } else if (arg == "--no-store") {
+            out.noStore = true;
         } else if (arg == "--replace") {
             out.replace = true;
         } else {
@@ -71,6 +92,8 @@ TLoggerConfig LoadConfig(const TArguments& arguments, bool& ok) {
     std::stringstream text;
     text << file.rdbuf();
     TLoggerConfig config = ReadLoggerConfig(file ? text.str() : std::string());
+    if (!arguments.database.empty()) config.database = arguments.database;
+    if (arguments.noStore) config.storeSoundings = false;
     for (const std::string& error : config.errors) Log(arguments.configPath + ", " + error);
     for (const std::string& error : UseCommandLineSources(config, arguments.sources)) {
         Log(error);
@@ -104,11 +127,24 @@ int main(int argc, char** argv) {
 
     try {
         TLoggerBlocks blocks(arguments.replace);
-        TLogger logger(config, blocks, Log, {});
+        std::unique_ptr<TSoundingWriter> writer;
+        TLogger logger(config, blocks, Log, [&writer](const TSounding& sounding) {
+            if (writer) writer->Add(sounding);
+        });
+        if (config.storeSoundings) {
+            std::string error;
+            if (velmara::ShareEmbeddedDatabases(error).empty()) Log("the database engine runs unshared: " + error);
+            const velmara::TDatabaseSettings settings =
+                config.database.empty() ? velmara::DefaultDatabaseSettings() : DatabaseSettingsFor(config.database);
+            Log("storing soundings in " + settings.Database);
+            writer = std::make_unique<TSoundingWriter>(
+                settings, [&logger](int source) { return logger.fusion().SourceName(source); }, Log);
+        }
         logger.Start();
         for (const std::unique_ptr<TSource>& source : logger.sources())
             Log("listening to " + source->spec().text + " (priority " + std::to_string(source->spec().priority) + ")");
         const int result = app.exec();
+        writer.reset();  // stores what is pending
         Log("ending");
         return result;
     } catch (const std::system_error& error) {

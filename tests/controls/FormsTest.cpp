@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,6 +159,43 @@ TEST(Scale, ScalesGeometryAndFontsFromTheDesign) {
   EXPECT_EQ(label->geometry(), QRect(10, 20, 50, 30));
   EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 10.0);
   EXPECT_EQ(layout->spacing(), 6);
+}
+
+// A form in layouts, as the main window is: the sizes its controls were given shrink with it (the
+// layout then places them), "no limit" stays no limit, a dialog it owns keeps its own size, and a
+// form that keeps its size scales only its controls.
+TEST(Scale, ScalesTheSizesControlsWereGivenButNotTheFormsOwnWindows) {
+  QWidget form;
+  form.resize(800, 600);
+  auto* layout = new QHBoxLayout(&form);
+  auto* toolbar = new QWidget(&form);
+  toolbar->setFixedWidth(150);
+  auto* lamp = new QWidget(&form);
+  lamp->setFixedSize(20, 20);
+  auto* button = new QWidget(&form);
+  button->setMinimumSize(34, 34);
+  for (QWidget* w : {toolbar, lamp, button}) layout->addWidget(w);
+  QDialog dialog(&form);
+  dialog.resize(300, 200);
+  const QFont dialogFont = dialog.font();
+
+  TScale scale(form, "Scale1");
+  scale.SetScalesForm(false);
+  scale.SetScaleByPercent(78);
+  EXPECT_EQ(form.size(), QSize(800, 600)) << "the form keeps its size";
+  EXPECT_EQ(toolbar->minimumWidth(), 117);
+  EXPECT_EQ(toolbar->maximumWidth(), 117);
+  EXPECT_EQ(toolbar->maximumHeight(), QWIDGETSIZE_MAX) << "no limit stays no limit";
+  EXPECT_EQ(lamp->minimumSize(), QSize(16, 16));
+  EXPECT_EQ(lamp->maximumSize(), QSize(16, 16));
+  EXPECT_EQ(button->minimumSize(), QSize(27, 27));
+  EXPECT_EQ(button->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  EXPECT_EQ(dialog.size(), QSize(300, 200)) << "a window of its own is not a control of the form";
+  EXPECT_EQ(dialog.font(), dialogFont);
+
+  scale.SetScaleByPercent(100);
+  EXPECT_EQ(toolbar->maximumWidth(), 150);
+  EXPECT_EQ(lamp->minimumSize(), QSize(20, 20));
 }
 
 }  // namespace

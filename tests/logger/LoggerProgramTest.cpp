@@ -20,6 +20,7 @@
 
 #include "link/KVTSharedMemory.h"
 #include "link/ShipDataX.h"
+#include "marks/SoundingStore.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/IsolatedNames.h"
 
@@ -74,7 +75,7 @@ void Write(int fd, const std::string& text) {
 class LoggerProgramTest : public testing::Test {
 protected:
   void StartLogger(std::vector<std::string> sources) {
-    std::vector<std::string> args;
+    std::vector<std::string> args = {"--no-store"};
     for (const std::string& source : sources) args.insert(args.end(), {"--source", source});
     // No configuration file of the machine's user may creep in.
     ::setenv("XDG_CONFIG_HOME", names.runtimeDir().c_str(), 1);
@@ -157,6 +158,51 @@ TEST_F(LoggerProgramTest, ASerialLineFillsTheBlocksAndIsOpenedAgainWhenItComesBa
       << LoggerOutput();
   EXPECT_EQ(logger->Stop(), 0);
   EXPECT_NE(LoggerOutput().find("trying again"), std::string::npos) << LoggerOutput();
+}
+
+TEST_F(LoggerProgramTest, EverySoundingIsKeptWhileTheChartRecordsAndNoneWhileItDoesNot) {
+  const std::filesystem::path database = names.runtimeDir() / "Bathymetry.FDB";
+  Pty pty;
+  std::vector<std::string> args = {"--source", "nmea:" + pty.path, "--database", database.string()};
+  ::setenv("XDG_CONFIG_HOME", names.runtimeDir().c_str(), 1);
+  logger = std::make_unique<test::ChildProcess>("velmara-logger", args, (names.runtimeDir() / "logger.out").string());
+  TShipData ship;
+  // Three legs a minute of latitude apart: recorded, suspended by the chart, recorded again.
+  auto steam = [&](const std::string& latitude, std::chrono::seconds length) {
+    const auto end = std::chrono::steady_clock::now() + length;
+    while (std::chrono::steady_clock::now() < end) {
+      Write(pty.master, Instruments(latitude));
+      std::this_thread::sleep_for(100ms);
+    }
+  };
+  ASSERT_TRUE(FeedUntil(ship, [&] { Write(pty.master, Instruments("5730.000")); }, At("5730.000"))) << LoggerOutput();
+  steam("5730.000", 2s);
+  ASSERT_TRUE(ship.WriteChannel(16, 1));
+  ASSERT_TRUE(FeedUntil(ship, [&] { Write(pty.master, Instruments("5730.000")); },
+                        [](const TVessel& v) { return v.status == 16; }));
+  steam("5731.000", 2s);
+  ASSERT_TRUE(ship.WriteChannel(16, 0));
+  ASSERT_TRUE(FeedUntil(ship, [&] { Write(pty.master, Instruments("5730.000")); },
+                        [](const TVessel& v) { return v.status == 0; }));
+  steam("5732.000", 2s);
+  EXPECT_EQ(logger->Stop(), 0) << LoggerOutput();
+
+  TSoundingStore store(EmbeddedDatabaseSettings(database));
+  auto count = [&](const std::string& latitude) {
+    const double lat = Degrees(latitude);
+    const auto found = store.Read({lat - 0.001, 9.7, lat + 0.001, 9.8});
+    EXPECT_TRUE(found) << store.LastError();
+    return found ? found->size() : 0u;
+  };
+  EXPECT_GE(count("5730.000"), 10u) << LoggerOutput();
+  EXPECT_EQ(count("5731.000"), 0u) << "logging was suspended";
+  EXPECT_GE(count("5732.000"), 10u) << "and resumed; the last second stored at the end";
+  const auto one = store.Read({57.532, 9.7, 57.534, 9.8});
+  ASSERT_TRUE(one && !one->empty());
+  EXPECT_FLOAT_EQ(one->front().Depth, 42.0f);
+  EXPECT_EQ(one->front().Quality, 1);
+  EXPECT_EQ(one->front().Source, ("nmea:" + pty.path).substr(0, 24));
+  EXPECT_DOUBLE_EQ(one->front().Time, 1797163200.0) << "the GPS's time: 2026-12-13 12:00 UTC";
 }
 
 // A listening socket on a free loopback port.

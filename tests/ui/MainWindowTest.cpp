@@ -6,7 +6,10 @@
 #include "app/shell/ProgramValues.h"
 #include "app/view/ControlCommands.h"
 #include "app/view/SceneView.h"
+#include "marks/DataMaintenance.h"
+#include "marks/DataModule.h"
 #include "marks/DatabaseSettings.h"
+#include "marks/DatabaseTools.h"
 #include "platform/MessagePort.h"
 #include "platform/Registry.h"
 #include "tests/support/IsolatedNames.h"
@@ -20,7 +23,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
@@ -30,6 +35,8 @@
 #include <fstream>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmara {
 namespace {
@@ -242,6 +249,149 @@ TEST_F(MainWindowTest, ThePortsMouseReachesTheViewsHandlersAndItsPressesTheOpenD
   QMessageBox question(QMessageBox::Question, "Velmara", "Sure?", QMessageBox::Yes | QMessageBox::No, window_.get());
   QTimer::singleShot(5000, &question, [&] { question.done(QMessageBox::Cancel); });
   EXPECT_EQ(question.exec(), QMessageBox::No);
+}
+
+// The keys of the marks stored in a database file, read through a connection of their own.
+std::vector<int32_t> StoredMarkKeys(const std::filesystem::path& file) {
+  TS3DDataModule reader(EmbeddedDatabaseSettings(file));
+  std::vector<TMarkRecord> rows;
+  EXPECT_TRUE(reader.ReadMarkRecords(rows)) << reader.LastError();
+  std::vector<int32_t> keys;
+  for (const TMarkRecord& row : rows) keys.push_back(row.Key);
+  return keys;
+}
+
+TMarkRecord Mark(int32_t type, double lat, double lng) {
+  TMarkRecord mark;
+  mark.MarkType = type;
+  mark.Lat = lat;
+  mark.Lng = lng;
+  mark.Desc = "seeded";
+  return mark;
+}
+
+// Answers the next question box with `answer`, keeping its text; watches for the tool's progress
+// window meanwhile.
+class QuestionAnswerer {
+public:
+  explicit QuestionAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->objectName() == "dlgDatabaseTool" && progress->isVisible())
+          progressShown = true;
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible() && question.isEmpty()) {
+          question = box->text();
+          box->button(answer_)->click();
+        }
+      }
+    });
+    poll_.start(20);
+  }
+  QString question;
+  bool progressShown = false;
+
+private:
+  QMessageBox::StandardButton answer_;
+  QTimer poll_;
+};
+
+// Counts the close events a window is sent.
+class CloseCounter : public QObject {
+public:
+  explicit CloseCounter(QObject& window) { window.installEventFilter(this); }
+  int closes = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) ++closes;
+    return false;
+  }
+};
+
+// The "Data Maintenance" menu through its items: a backup beside the database with the window
+// running on, a restore that brings back what the backup held and a validation, each asked first and
+// closing the window once done; a question answered "Cancel" changes nothing.
+TEST_F(MainWindowTest, DataMaintenanceBacksUpRestoresAndValidatesTheMarksDatabase) {
+  const std::filesystem::path file = folder_ / "data" / "Bathymetry.FDB";
+  std::vector<int32_t> seeded;
+  {
+    TS3DDataModule seeder(EmbeddedDatabaseSettings(file));
+    for (const TMarkRecord& mark : {Mark(mtFish, -41.2, 174.3), Mark(mtCone, -41.25, 174.35)}) seeded.push_back(seeder.InsertMark(mark));
+    ASSERT_GT(seeded.back(), 0) << seeder.LastError();
+  }
+  Build({});
+  QMenu* menu = window_->findChild<QMenu*>("mnuDataMaintenance");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), "Data Maintenance");
+  EXPECT_EQ(menu->menuAction()->statusTip(), "Backup or restore Velmara database");
+  const std::pair<const char*, const char*> items[] = {
+      {"mnuBackup", "Backup Database"}, {"mnuRestore", "Restore Database"}, {"ValidateDatabase1", "Validate Database"}};
+  for (const auto& [name, caption] : items) {
+    QAction* item = menu->findChild<QAction*>(name);
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_EQ(item->text(), caption);
+    EXPECT_TRUE(menu->actions().contains(item)) << name;
+    EXPECT_TRUE(item->isEnabled()) << name;
+    EXPECT_FALSE(item->toolTip().isEmpty()) << name << " has no hint";
+  }
+  auto trigger = [&](const char* name) { window_->findChild<QMenu*>("mnuDataMaintenance")->findChild<QAction*>(name)->trigger(); };
+  const std::filesystem::path log = TErrorLog::FileFor(VELMARA_PROGRAM_DIR);
+  // The offscreen platform has no GL to show the view with: the window stays hidden and its
+  // closing is seen as the close it is sent.
+  auto closer = std::make_unique<CloseCounter>(*window_);
+
+  {
+    SCOPED_TRACE("backup");
+    const qint64 logBefore = FileSize(log);
+    QuestionAnswerer watcher(QMessageBox::Ok);
+    trigger("mnuBackup");
+    EXPECT_TRUE(watcher.question.isEmpty()) << "a backup asks nothing";
+    EXPECT_TRUE(watcher.progressShown) << "no progress window";
+    EXPECT_TRUE(std::filesystem::exists(BackupFileFor(file.string())));
+    EXPECT_TRUE(FileText(log, logBefore).contains("Database backed up to")) << FileText(log, logBefore).toStdString();
+    EXPECT_TRUE(window_->MarkData()->DataModule().Connected()) << "the chart's connection is back";
+    Pump(100);
+    EXPECT_EQ(closer->closes, 0);
+  }
+  // A mark stored after the backup: a restore takes it away again.
+  ASSERT_GT(window_->MarkData()->DataModule().InsertMark(Mark(mtSphere, -41.3, 174.4)), 0);
+
+  for (const char* name : {"mnuRestore", "ValidateDatabase1"}) {
+    SCOPED_TRACE(name);
+    QuestionAnswerer cancel(QMessageBox::Cancel);
+    trigger(name);
+    EXPECT_EQ(cancel.question, name == std::string("mnuRestore") ? kRestoreConfirmation : kValidateConfirmation);
+    EXPECT_FALSE(cancel.progressShown) << "cancelled, yet the tool ran";
+    Pump(100);
+    EXPECT_EQ(closer->closes, 0);
+  }
+  EXPECT_EQ(window_->MarkData()->DataModule().FillMarkList(true).size(), 3u) << "the cancelled restore changed the database";
+
+  {
+    SCOPED_TRACE("restore");
+    const qint64 logBefore = FileSize(log);
+    QuestionAnswerer ok(QMessageBox::Ok);
+    trigger("mnuRestore");
+    EXPECT_EQ(ok.question, kRestoreConfirmation);
+    EXPECT_TRUE(ok.progressShown);
+    EXPECT_TRUE(FileText(log, logBefore).contains("Database restored from")) << FileText(log, logBefore).toStdString();
+    EXPECT_TRUE(PumpUntil([&] { return closer->closes == 1; }, 5000)) << "the window stays open after the restore";
+  }
+  closer.reset();
+  window_.reset();
+  EXPECT_EQ(StoredMarkKeys(file), seeded) << "the restored database holds what the backup held";
+
+  {
+    SCOPED_TRACE("validate");
+    Build({});
+    closer = std::make_unique<CloseCounter>(*window_);
+    const qint64 logBefore = FileSize(log);
+    QuestionAnswerer ok(QMessageBox::Ok);
+    trigger("ValidateDatabase1");
+    EXPECT_EQ(ok.question, kValidateConfirmation);
+    EXPECT_TRUE(FileText(log, logBefore).contains("validated: no errors found")) << FileText(log, logBefore).toStdString();
+    EXPECT_TRUE(PumpUntil([&] { return closer->closes == 1; }, 5000));
+  }
 }
 
 // The sky camera four times as far from the boat as it starts: the boat is drawn four times as big.
