@@ -48,6 +48,30 @@ TDepthSlider DepthSliderFor(int bedDepth, int height, double lakeAltitude) {
 
 double SliderHeight(int value, int max, double lakeAltitude) { return lakeAltitude + 100.0 + value - max; }
 
+std::vector<TPlotChoice> PlotChoices(const std::vector<std::string>& plotList) {
+  std::vector<TPlotChoice> plots;
+  for (const std::string& item : plotList) {
+    const std::size_t equals = item.find('=');
+    const std::optional<long long> key = ParseInteger(item.substr(0, equals));
+    if (equals == std::string::npos || !key) continue;
+    plots.push_back({static_cast<int32_t>(*key), item.substr(equals + 1)});
+  }
+  return plots;
+}
+
+int32_t PlotFilterOf(int index, const std::vector<TPlotChoice>& plots) {
+  if (index == 1) return kNoPlots;
+  if (index >= 2 && static_cast<std::size_t>(index - 2) < plots.size()) return plots[static_cast<std::size_t>(index - 2)].Key;
+  return kAllPlots;
+}
+
+int PlotIndexOf(int32_t filter, const std::vector<TPlotChoice>& plots) {
+  if (filter == kNoPlots) return 1;
+  for (std::size_t i = 0; i < plots.size(); ++i)
+    if (plots[i].Key == filter) return static_cast<int>(i) + 2;
+  return 0;
+}
+
 std::string RangeLabel(std::optional<double> metres) { return "Range: " + (metres ? DistanceText(*metres) : std::string()); }
 
 std::string BearingLabel(std::optional<double> degrees) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmara {
 
@@ -42,6 +43,17 @@ struct TDepthSlider {
 TDepthSlider DepthSliderFor(int bedDepth, int height, double lakeAltitude);
 // The height (metres above the reference level) a slider value stands for.
 double SliderHeight(int value, int max, double lakeAltitude);
+
+// The plots combo: "All Plots", "No Plots", then the plots of the plot list ("key=description")
+// in order. An index gives the filter (none or 0: all plots, 1: none, n >= 2: the key of plot
+// n − 2), and a filter its index (all plots for a plot no longer listed).
+struct TPlotChoice {
+  int32_t Key = 0;
+  std::string Description;
+};
+std::vector<TPlotChoice> PlotChoices(const std::vector<std::string>& plotList);
+int32_t PlotFilterOf(int index, const std::vector<TPlotChoice>& plots);
+int PlotIndexOf(int32_t filter, const std::vector<TPlotChoice>& plots);
 
 // "Range: 1.00 nm" / "Range: 512.3 m" and "Bearing: 45" from the boat to a position; with nothing
 // to measure, "Range: " and "Bearing: ".

@@ -149,12 +149,19 @@ void TCameraControl::GLSceneViewer1MouseDown(QMouseEvent* event) {
   if (event->button() == Qt::MiddleButton || (event->button() == Qt::RightButton && ctrl))
     SetViewCursor(QCursor(Qt::SizeAllCursor));
   else if (event->button() == Qt::LeftButton)
-    SetViewCursor(Hooks.MarkSelected && Hooks.MarkSelected() ? QCursor(Qt::PointingHandCursor) : leftCursor_);
+    SetViewCursor((Hooks.MarkSelected && Hooks.MarkSelected()) || Placing() ? QCursor(Qt::PointingHandCursor) : leftCursor_);
   else if (event->button() == Qt::RightButton)
     SetViewCursor(rightCursor_);
 }
 
-void TCameraControl::GLSceneViewer1MouseUp(QMouseEvent*) { view_.unsetCursor(); }
+void TCameraControl::GLSceneViewer1MouseUp(QMouseEvent*) {
+  if (Placing())
+    SetViewCursor(QCursor(Qt::PointingHandCursor));
+  else
+    view_.unsetCursor();
+}
+
+bool TCameraControl::Placing() const { return Hooks.Placing && Hooks.Placing(); }
 
 void TCameraControl::GLSceneViewer1MouseMove(QMouseEvent* event) {
   if (roam_) return;
@@ -166,7 +173,8 @@ void TCameraControl::GLSceneViewer1MouseMove(QMouseEvent* event) {
   const TMouseDelta delta{static_cast<float>(last_.x() - at.x()), static_cast<float>(last_.y() - at.y())};
   const bool sky = camera == scene_.SkyCamera;
   if (buttons == Qt::NoButton) {
-    view_.unsetCursor();
+    // The placing hand stays until the placing ends.
+    if (!Placing()) view_.unsetCursor();
   } else if (!camera) {
   } else if (const TMouseDrag drag = MouseDrag(buttons & Qt::LeftButton, buttons & Qt::MiddleButton, buttons & Qt::RightButton, ctrl);
              drag == TMouseDrag::Turn) {

@@ -31,6 +31,7 @@ struct TCameraHooks {
   std::function<bool()> NetShown;            // the net model is shown (selector buttons 5 and 6)
   std::function<int()> BoatMarkerOption;     // the display option of the boat's rings and arrow (1)
   std::function<bool()> MarkSelected;        // a mark is selected: the left button drags it instead
+  std::function<bool()> Placing;             // a mark or line is being placed: the hand cursor stays
   std::function<void()> PlaceNetDepthLabel;  // re-place the net depth label while a button is down
   std::function<void()> NetPositionUpdate;
   std::function<void(double heading)> SetBoatHeading;  // boat and net heading of the frame loop
@@ -89,6 +90,7 @@ private:
   // The grid position (−X, Z) of a scene point, for FollowPosition.
   static glm::vec2 FollowGrid(const glm::vec3& scenePoint);
   void SetViewCursor(const QCursor& cursor);
+  bool Placing() const;
 
   TMainScene& scene_;
   TSceneView& view_;

@@ -31,6 +31,7 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildScene();
   BuildLookAndCommands();
   BuildNavigation();
+  BuildMarks();
   BuildTrawl();
 }
 
@@ -41,6 +42,7 @@ TChartParts::~TChartParts() {
   view.OnMouseDown = nullptr;
   view.OnMouseMove = nullptr;
   view.OnMouseUp = nullptr;
+  view.OnDblClick = nullptr;
 }
 
 void TChartParts::StartTerrain() {
@@ -55,6 +57,8 @@ void TChartParts::StartTerrain() {
   settings.RasterFile = ProgramFile("data/myIS2nmRaster.dat");
   settings.PaletteFile = ProgramFile("data/pal0.cpt");
   settings.TextureFolder = ProgramFile("data/textures");
+  settings.GlobalReliefFile2 = ProgramFile("etopo2.dos");
+  settings.GlobalReliefFile1 = ProgramFile("etopo1.bi2");
   settings.Inshore = program.InshoreMode;
   settings.TextureUnits = program.TextureUnitCount;
   Terrain->StartUp(settings);
@@ -82,6 +86,10 @@ void TChartParts::BuildPalette() {
   };
   hooks.TerrainChanged = [this] {
     if (Frames) Frames->TerrainChanged();
+    if (Marks) Marks->RequestRebuild();
+  };
+  hooks.RefreshMarks = [this] {
+    if (Marks) Marks->RequestRebuild();
   };
   hooks.ApplyLook = [this](bool night, int shadingIndex) { ApplyProfileLook(night, shadingIndex); };
   Palette = std::make_unique<TPaletteToolbar>(window_.controls, *Terrain, window_.scene, palette, hooks);
@@ -107,7 +115,7 @@ void TChartParts::BuildLookAndCommands() {
   Look->BoatHeading = [this] { return Frames->BoatHeading(); };
   // The sun and moon buttons load the palette again and apply it; the status texts take the scheme.
   Look->OnDayNightChanged = [this] {
-    Palette->cbxPaletteClick();
+    Palette->DayNightChanged();
     ColourStatusTexts();
   };
   Frames->Hooks.HeadingChanged = [this](double heading) {
@@ -130,7 +138,11 @@ void TChartParts::BuildLookAndCommands() {
     TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(text, "warning");
     window_.messages.ShowWithoutWaiting(text);
   };
-  Frames->Hooks.HeightsChanged = [this] { ColourStatusTexts(); };
+  // Every finished load puts the marks and lines on the new heights.
+  Frames->Hooks.HeightsChanged = [this] {
+    ColourStatusTexts();
+    if (Marks) Marks->Rebuild();
+  };
   // A load that ends while "Follow Boat" was ticked at its last click redraws the legend.
   Frames->Hooks.LegendChanged = [this] { Palette->LegendChanged(); };
   Frames->Hooks.IncomingStatus = [this](std::uint16_t status) {
@@ -201,13 +213,30 @@ void TChartParts::BuildNavigation() {
   onAction("actResetCam", [this] { Cameras->actResetCamExecute(); });
   onClick("btnNorth", [this] { Cameras->btnNorthClick(); });
   onAction("RoamCamera1", [this] { Cameras->RoamCamera1Click(); });
-  // The view's mouse goes to the boat's menu first, then to navigation.
+}
+
+void TChartParts::BuildMarks() {
+  TSceneView& view = window_.view;
+  Marks = std::make_unique<TMarkEditing>(window_.scene, view, window_.controls, window_.window, *Terrain, window_.database, window_.messages,
+                                         Rescale, [this] { return Look->PanelDark(); });
+  Cameras->Hooks.MarkSelected = [this] { return Marks->MarkGrabbed(); };
+  Cameras->Hooks.Placing = [this] { return Marks->Placing(); };
+  // The view's mouse goes to the boat's menu first, then to the marks, then to navigation.
   view.OnMouseDown = [this](QMouseEvent* event) {
     Boat->MouseDown(*event);
+    Marks->GLSceneViewer1MouseDown(event);
     Cameras->GLSceneViewer1MouseDown(event);
   };
-  view.OnMouseMove = [this](QMouseEvent* event) { Cameras->GLSceneViewer1MouseMove(event); };
-  view.OnMouseUp = [this](QMouseEvent* event) { Cameras->GLSceneViewer1MouseUp(event); };
+  view.OnMouseMove = [this](QMouseEvent* event) {
+    Marks->GLSceneViewer1MouseMove(event);
+    Cameras->GLSceneViewer1MouseMove(event);
+  };
+  view.OnMouseUp = [this](QMouseEvent* event) {
+    Marks->GLSceneViewer1MouseUp(event);
+    Cameras->GLSceneViewer1MouseUp(event);
+  };
+  view.OnDblClick = [this](QMouseEvent* event) { Marks->GLSceneViewer1DblClick(event); };
+  Marks->LoadAtStart();
 }
 
 void TChartParts::BuildTrawl() {
@@ -241,6 +270,8 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"TerrainCommands.GotoLocation", bool(TerrainCommands->GotoLocation)},
       {"Cameras.NetShown", bool(Cameras->Hooks.NetShown)},
       {"Cameras.RequestRecentre", bool(Cameras->Hooks.RequestRecentre)},
+      {"Cameras.MarkSelected", bool(Cameras->Hooks.MarkSelected)},
+      {"Cameras.Placing", bool(Cameras->Hooks.Placing)},
       {"Position.RequestLegendUpdate", bool(Position->Hooks.RequestLegendUpdate)},
       {"Position.UpdatePass", bool(Position->Hooks.UpdatePass)},
       {"Position.FollowBoatClick", bool(Position->Hooks.FollowBoatClick)},
@@ -260,6 +291,7 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"View.OnMouseDown", bool(view.OnMouseDown)},
       {"View.OnMouseMove", bool(view.OnMouseMove)},
       {"View.OnMouseUp", bool(view.OnMouseUp)},
+      {"View.OnDblClick", bool(view.OnDblClick)},
       {"View.OnFrameRendered", bool(view.OnFrameRendered)},
   };
   std::vector<std::string> unset;
@@ -307,6 +339,8 @@ void TChartParts::Stop() {
 
 void TChartParts::tmrOneSecTimer() {
   if (Terrain->Source().State() != THeightLoadState::GridReady) return;
+  // The marks follow the view's size with the boat; a net that is out is built again at its size.
+  if (Rescale.Pending()) Marks->RescaleMarks(Boat->ScaleFactor());
   if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();

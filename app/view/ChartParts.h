@@ -13,6 +13,7 @@
 #include "app/view/DemoScenes.h"
 #include "app/view/DepthUnits.h"
 #include "app/view/FrameLoop.h"
+#include "app/view/MarkEditing.h"
 #include "app/view/NetControl.h"
 #include "app/view/PaletteToolbar.h"
 #include "app/view/PositionEntry.h"
@@ -85,6 +86,7 @@ public:
   std::unique_ptr<TPositionEntry> Position;
   std::unique_ptr<TDepthUnits> Units;
   std::unique_ptr<TDemoScenes> Demos;
+  std::unique_ptr<TMarkEditing> Marks;
   std::unique_ptr<TNetControl> Trawl;
 
 private:
@@ -93,6 +95,7 @@ private:
   void BuildScene();
   void BuildLookAndCommands();
   void BuildNavigation();
+  void BuildMarks();
   void BuildTrawl();
   // A settings profile's day or night colours and shading level on the terrain.
   void ApplyProfileLook(bool night, int shadingIndex);

@@ -35,6 +35,8 @@ void TChartTerrain::StartUp(const TChartTerrainSettings& settings) {
   ApplyMaterials();
   source.MaxPoolSize = 0x800000;
   source.RasterFile = settings.RasterFile;
+  source.GlobalReliefFile2 = settings.GlobalReliefFile2;
+  source.GlobalReliefFile1 = settings.GlobalReliefFile1;
   source.HeightScale = HeightScale();
   source.PumpMessages = pump_;
   source.OnError = [this](const std::string& message) {

@@ -33,6 +33,8 @@ struct TChartTerrainSettings {
   int ContourInterval = 100;
   bool ContoursOn = true;
   std::string TextureFolder;  // the land sample pictures
+  // The global relief files (two and one arc-minute) kept by the height source.
+  std::string GlobalReliefFile2, GlobalReliefFile1;
 };
 
 class TChartTerrain {

@@ -400,8 +400,9 @@ void TPaletteToolbar::LoadAllPalettes() {
     TDepthPalette& palette = Palette(kind);
     const TPaletteKindSettings& entry = settings_[KindIndex(kind)];
     palette.Clear();
-    // A missing hardness or roughness palette is no reason for a box at every start: it is logged.
-    ReadNamedPalette(palette, Trimmed(entry.paletteName), false);
+    // A missing depth palette is said, as the chart shows another; a missing hardness or roughness
+    // palette is no reason for a box at every start: it is logged.
+    ReadNamedPalette(palette, Trimmed(entry.paletteName), kind == TPaletteKind::pkDepth);
     const int factor = kind == TPaletteKind::pkDepth ? scale : 1;
     palette.SpreadOverRange(-entry.minimum * factor, -entry.maximum * factor);
     palette.BuildStrip();
@@ -509,6 +510,12 @@ void TPaletteToolbar::cbxPaletteClick() {
   StorePaletteSettings();
   LoadNamedPalette(name);
   if (kind_ == TPaletteKind::pkDepth) btnApplyClick();
+}
+
+void TPaletteToolbar::DayNightChanged() {
+  cbxPaletteClick();
+  // cbxPaletteClick applies a depth palette itself.
+  if (kind_ != TPaletteKind::pkDepth) btnApplyClick();
 }
 
 void TPaletteToolbar::minDepthChange() {

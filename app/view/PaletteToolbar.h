@@ -102,6 +102,9 @@ public:
   void btnHardClick();
   void btnRoughClick();
   void btnApplyClick();
+  // The sun or the moon pressed: the palette of the list is read again and applied, whatever kind
+  // is shown.
+  void DayNightChanged();
   // "Imediate area" (2), "Half area" (1), "Full Area" (0): all compute over the loaded map.
   void AreaClick(int area);
   void btnDeleteClick();

@@ -99,7 +99,8 @@ void TWindowPort::ReportState() {
                              " statusFont=" + std::to_string(mouseText ? mouseText->font().pixelSize() : 0) +
                              " hudLarge=" + std::to_string(scene_.hudDisplayInfo->MenuScale == TGLMenuScale::gms1024x768 ? 1 : 0);
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + " viewW=" + std::to_string(view_.width()) +
-                               " viewH=" + std::to_string(view_.height()) + layout;
+                               " viewH=" + std::to_string(view_.height()) + layout +
+                               (parts_ ? parts_->Marks->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,

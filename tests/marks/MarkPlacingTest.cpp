@@ -129,5 +129,23 @@ TEST(MarkEditorLabels, RangeAndBearingReadAsTheSkipperExpects) {
   EXPECT_EQ(BearingLabel(std::nullopt), "Bearing: ");
 }
 
+TEST(PlotsCombo, IndexAndFilterGoBothWays) {
+  const std::vector<TPlotChoice> plots = PlotChoices({"1=Main", "3=Hake=deep", "bad", "7=Reef"});
+  ASSERT_EQ(plots.size(), 3u);
+  EXPECT_EQ(plots[1].Description, "Hake=deep");
+  const struct {
+    const char* name;
+    int index;
+    int32_t filter;
+  } cases[] = {{"All Plots", 0, kAllPlots}, {"No Plots", 1, kNoPlots}, {"Main", 2, 1}, {"Hake", 3, 3}, {"Reef", 4, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlotFilterOf(c.index, plots), c.filter);
+    EXPECT_EQ(PlotIndexOf(c.filter, plots), c.index);
+  }
+  EXPECT_EQ(PlotFilterOf(-1, plots), kAllPlots) << "nothing chosen";
+  EXPECT_EQ(PlotIndexOf(5, plots), 0) << "a plot no longer listed";
+}
+
 }  // namespace
 }  // namespace velmara::test

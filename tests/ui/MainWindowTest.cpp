@@ -100,6 +100,14 @@ TEST_F(MainWindowTest, EveryHookWhosePartExistsIsSet) {
   EXPECT_TRUE(unset.empty()) << "hooks left empty: " << names;
 }
 
+// Values the scene set-up gives the height source.
+TEST_F(MainWindowTest, TheHeightSourceKnowsTheGlobalReliefFiles) {
+  Build({});
+  const TPGSBitmapHDS& source = Parts().Terrain->Source();
+  EXPECT_EQ(source.GlobalReliefFile2, (std::filesystem::path(VELMARA_PROGRAM_DIR) / "etopo2.dos").string());
+  EXPECT_EQ(source.GlobalReliefFile1, (std::filesystem::path(VELMARA_PROGRAM_DIR) / "etopo1.bi2").string());
+}
+
 TEST_F(MainWindowTest, ThePortRefusesTheCommandsOfTestsUnlessSwitchedOn) {
   const struct {
     const char* name;

@@ -553,5 +553,39 @@ TEST_F(PaletteToolbarTest, StartsWithTheSavedSystemProfile) {
   EXPECT_EQ(toolbar.CurrentProfile().verticalScale, 3.5) << "kept as saved until the scale is changed";
 }
 
+// The depth palette the profile names is missing at start-up: the skipper is told, the chart takes
+// the first palette; the missing hardness palette is only logged.
+TEST_F(PaletteToolbarTest, AMissingDepthPaletteAtStartUpIsSaidAndTheOthersLogged) {
+  TSettingsProfile saved = ProfileDefaults(true);
+  saved.palettes.depth = {20, 60, "Sunk"};
+  saved.palettes.hardness = {0, 5000, "Gone"};
+  Write(Profiles() / "#Inshore.sett", ProfileText(saved));
+
+  std::vector<std::string> logged;
+  terrain_->OnError = [&](const std::string& text) { logged.push_back(text); };
+  Start();
+  terrain_->OnError = nullptr;
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("Missing palette file"), std::string::npos) << messages_[0];
+  EXPECT_NE(messages_[0].find("Sunk.cpt"), std::string::npos) << messages_[0];
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("Gone.cpt"), std::string::npos) << logged[0];
+  EXPECT_EQ(Get<QComboBox>("cbxPalette")->currentIndex(), 0) << "the first palette stands in";
+  EXPECT_GT(Depth().Count(), 0);
+}
+
+// The sun or the moon pressed, whichever kind is shown: the palette is read again and applied once.
+TEST_F(PaletteToolbarTest, DayOrNightAppliesThePaletteOfEveryKind) {
+  Start();
+  toolbar_->AfterFrame();
+  for (const char* kind : {"btnDepth", "btnHard", "btnRough"}) {
+    SCOPED_TRACE(kind);
+    Click(kind);
+    const int before = terrainChanges_;
+    toolbar_->DayNightChanged();
+    EXPECT_EQ(terrainChanges_, before + 1) << "Apply Changes was not pressed once";
+  }
+}
+
 }  // namespace
 }  // namespace velmara

@@ -1,0 +1,242 @@
+// Marks and lines in the running chart, kept in a database of its own: three spheres clicked on
+// the terrain, F2's blue fish dropped at the boat, a line of three clicks with Shift held on the
+// second, a description typed, a sphere dragged; after a restart all of it is back with the same
+// keys, positions, nodes and text; one deleted from its pop-up menu stays gone after another
+// restart; "No Plots" hides everything and a second plot shows only its own mark. Screens go to
+// e2e-screenshots/marks-*.png.
+
+#include "marks/DataModule.h"
+#include "marks/DatabaseSettings.h"
+#include "platform/MessagePort.h"
+#include "tests/e2e/ProgramDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using velmara::test::ClickInView;
+using velmara::test::PressControl;
+using velmara::test::ReportedState;
+using velmara::test::StateNumber;
+using velmara::test::StateWord;
+using velmara::test::WaitFor;
+
+struct Shown {
+  int key = 0, type = 0;
+  double lat = 0, lng = 0;
+  int height = 0;
+  double metres = 0;
+  int nodes = 0;
+  int x = 0, y = 0;
+  QString desc;
+};
+
+// The marks and lines the program reports in view, by key.
+std::map<int, Shown> MarksIn(const QString& state) {
+  std::map<int, Shown> marks;
+  for (const QString& item : StateWord(state, "marks").split(';', Qt::SkipEmptyParts)) {
+    const QStringList f = item.split(':');
+    if (f.size() < 10) continue;
+    Shown s{f[0].toInt(), f[1].toInt(), f[2].toDouble(), f[3].toDouble(), f[4].toInt(), f[5].toDouble(), f[6].toInt(), f[7].toInt(),
+            f[8].toInt(), f[9]};
+    marks[s.key] = s;
+  }
+  return marks;
+}
+
+class Program {
+public:
+  explicit Program(const QProcessEnvironment& environment) {
+    program_.setProcessEnvironment(environment);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(QDir::current().absoluteFilePath("velmara"), {"--chart"});
+    started_ = program_.waitForStarted(10000) && WaitFor([] { return velmara::platform::FindWindow("TView3Dfrm"); }, 90000);
+    // The first frames drawn, the marks built on the loaded heights.
+    if (started_) WaitFor([] { return false; }, 4000);
+  }
+  ~Program() {
+    if (program_.state() == QProcess::NotRunning) return;
+    velmara::platform::PostMessage("TView3Dfrm", {0x0010, 0, 0});
+    if (!WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 30000)) program_.kill();
+    program_.waitForFinished(5000);
+  }
+  bool Started() const { return started_; }
+  bool Close() {
+    velmara::platform::PostMessage("TView3Dfrm", {0x0010, 0, 0});
+    return WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 30000) && program_.exitCode() == 0;
+  }
+
+private:
+  QProcess program_;
+  bool started_ = false;
+};
+
+// Waits until the reported marks satisfy `ready`; the last state.
+QString StateWhen(const std::function<bool(const std::map<int, Shown>&)>& ready, int milliseconds = 15000) {
+  QString state;
+  WaitFor([&] { return ready(MarksIn(state = ReportedState())); }, milliseconds);
+  return state;
+}
+
+void Screen(const char* name) { velmara::test::Screen().save(QString("e2e-screenshots/marks-%1.png").arg(name)); }
+
+std::size_t CountOf(const std::map<int, Shown>& marks, int type) {
+  std::size_t n = 0;
+  for (const auto& [key, mark] : marks) n += mark.type == type;
+  return n;
+}
+
+TEST(Marks, PlacedDraggedDescribedAndDeletedMarksAndLinesAreKeptAcrossRestarts) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under Xvfb";
+  QDir().mkpath("e2e-screenshots");
+  const QString folder = QDir::current().absoluteFilePath("e2e-marks");
+  QDir(folder).removeRecursively();
+  QProcessEnvironment environment = velmara::test::ProgramEnvironment();
+  const QString database = velmara::test::UseOwnDatabase(environment, folder);
+
+  std::map<int, Shown> placed;
+  int dragged = 0;
+  {
+    Program program(environment);
+    ASSERT_TRUE(program.Started()) << "no main window";
+    const QString first = ReportedState();
+    const int w = static_cast<int>(StateNumber(first, "viewW")), h = static_cast<int>(StateNumber(first, "viewH"));
+    ASSERT_GT(w, 300);
+    EXPECT_TRUE(MarksIn(first).empty()) << first.toStdString();
+
+    // Three red spheres, each placed from the menu and a click on the terrain.
+    const int spots[][2] = {{w * 35 / 100, h * 60 / 100}, {w * 50 / 100, h * 72 / 100}, {w * 65 / 100, h * 58 / 100}};
+    for (std::size_t i = 0; i < std::size(spots); ++i) {
+      ASSERT_TRUE(PressControl("mnuRedSphere"));
+      ASSERT_TRUE(ClickInView(spots[i][0], spots[i][1]));
+      const std::map<int, Shown> now = MarksIn(StateWhen([&](const auto& m) { return CountOf(m, 3) == i + 1; }));
+      ASSERT_EQ(CountOf(now, 3), i + 1) << "sphere " << i;
+    }
+    // The last one is selected with the editor shown: its description typed, saved 2 s later.
+    velmara::test::TypeInto("mmoMark", "Hake ground");
+    velmara::test::Pause(3000);
+    Screen("placed");
+
+    // F2: a blue fish at the boat.
+    ASSERT_TRUE(PressControl("actDropFish"));
+    ASSERT_EQ(CountOf(MarksIn(StateWhen([](const auto& m) { return CountOf(m, 1) == 1; })), 1), 1u) << "F2 dropped no fish";
+
+    // A line: start, a click with Shift, a last click without it.
+    ASSERT_TRUE(PressControl("mnuBlueLine"));
+    ASSERT_TRUE(ClickInView(w * 30 / 100, h * 80 / 100));
+    ASSERT_TRUE(ClickInView(w * 45 / 100, h * 85 / 100, 1));
+    ASSERT_TRUE(ClickInView(w * 70 / 100, h * 82 / 100));
+    QString state = StateWhen([](const auto& m) { return CountOf(m, 100) == 1; });
+    ASSERT_EQ(CountOf(MarksIn(state), 100), 1u);
+    EXPECT_EQ(StateNumber(state, "editMode"), 0) << "the line did not end at the click without Shift";
+    for (const auto& [key, mark] : MarksIn(state))
+      if (mark.type == 100) {
+        EXPECT_GT(mark.nodes, 2) << "a line of three clicks";
+      }
+
+    // The first sphere dragged 60 pixels to the right.
+    std::map<int, Shown> before = MarksIn(state);
+    const Shown sphere = [&] {
+      for (const auto& [key, mark] : before)
+        if (mark.type == 3) return mark;
+      return Shown{};
+    }();
+    dragged = sphere.key;
+    velmara::test::MouseInView(0, sphere.x, sphere.y);
+    for (int step = 1; step <= 6; ++step) {
+      velmara::test::MouseInView(1, sphere.x + step * 10, sphere.y);
+      velmara::test::Pause(100);
+    }
+    velmara::test::MouseInView(2, sphere.x + 60, sphere.y);
+    state = StateWhen([&](const auto& m) { return m.count(dragged) && m.at(dragged).lng != sphere.lng; });
+    placed = MarksIn(state);
+    ASSERT_TRUE(placed.count(dragged));
+    EXPECT_NE(placed[dragged].lng, sphere.lng) << "the drag moved nothing";
+    Screen("dragged");
+    std::size_t described = 0;
+    for (const auto& [key, mark] : placed) described += mark.desc == "Hake_ground";
+    EXPECT_EQ(described, 1u) << state.toStdString();
+    EXPECT_TRUE(program.Close());
+  }
+  ASSERT_EQ(placed.size(), 5u);
+
+  int deleted = 0;
+  {
+    Program program(environment);
+    ASSERT_TRUE(program.Started());
+    const std::map<int, Shown> back = MarksIn(StateWhen([&](const auto& m) { return m.size() == placed.size(); }));
+    ASSERT_EQ(back.size(), placed.size()) << "not everything came back";
+    for (const auto& [key, mark] : placed) {
+      SCOPED_TRACE(key);
+      ASSERT_TRUE(back.count(key));
+      EXPECT_EQ(back.at(key).type, mark.type);
+      // Stored in millionths of a degree taken through single precision: 16 of them apart at 174°.
+      EXPECT_NEAR(back.at(key).lat, mark.lat, 1e-5);
+      EXPECT_NEAR(back.at(key).lng, mark.lng, 1e-5);
+      EXPECT_EQ(back.at(key).height, mark.height);
+      EXPECT_EQ(back.at(key).nodes, mark.nodes);
+      EXPECT_EQ(back.at(key).desc, mark.desc);
+    }
+    Screen("restarted");
+    // The right button on a sphere: its pop-up menu's "Delete Mark".
+    for (const auto& [key, mark] : back)
+      if (mark.type == 3 && key != dragged) {
+        deleted = key;
+        velmara::test::MouseInView(0, mark.x, mark.y, Qt::RightButton);
+        velmara::test::MouseInView(2, mark.x, mark.y, Qt::RightButton);
+        break;
+      }
+    velmara::test::Pause(500);
+    ASSERT_TRUE(velmara::test::PressInDialog("Delete Mark"));
+    EXPECT_EQ(MarksIn(StateWhen([&](const auto& m) { return !m.count(deleted); })).count(deleted), 0u) << "not deleted";
+    EXPECT_TRUE(program.Close());
+  }
+
+  // A second plot with one mark of its own, put into the database between two runs.
+  int plotIndex = 0;
+  int second = 0;
+  {
+    velmara::TS3DDataModule data(velmara::EmbeddedDatabaseSettings(database.toStdString()));
+    const int32_t plot = data.InsertGroup("Second");
+    ASSERT_GT(plot, 0) << data.LastError();
+    velmara::TMarkRecord rec;
+    rec.MarkType = 7;
+    rec.Lat = placed[dragged].lat;
+    rec.Lng = placed[dragged].lng + 0.001;
+    rec.Group = plot;
+    rec.Height = 20;
+    rec.Colour = 0x8000;
+    rec.Date = 46000.25;
+    second = data.InsertMark(rec);
+    ASSERT_GT(second, 0) << data.LastError();
+    ASSERT_TRUE(data.LoadGroups());
+    plotIndex = static_cast<int>(data.PlotList().size()) + 1;  // after "All Plots" and "No Plots"
+  }
+  {
+    Program program(environment);
+    ASSERT_TRUE(program.Started());
+    const std::map<int, Shown> back = MarksIn(StateWhen([&](const auto& m) { return m.size() == placed.size(); }));
+    EXPECT_EQ(back.size(), placed.size()) << "four of the first run and the second plot's mark";
+    EXPECT_EQ(back.count(deleted), 0u) << "the deleted mark came back";
+    EXPECT_EQ(back.count(second), 1u);
+
+    ASSERT_TRUE(PressControl("cbxPlots", 1));
+    EXPECT_TRUE(MarksIn(StateWhen([](const auto& m) { return m.empty(); })).empty()) << "\"No Plots\" showed something";
+    Screen("no-plots");
+    ASSERT_TRUE(PressControl("cbxPlots", plotIndex));
+    const std::map<int, Shown> only = MarksIn(StateWhen([&](const auto& m) { return m.size() == 1; }));
+    ASSERT_EQ(only.size(), 1u);
+    EXPECT_EQ(only.begin()->first, second);
+    Screen("second-plot");
+    EXPECT_TRUE(program.Close());
+  }
+}
+
+}  // namespace
