@@ -28,7 +28,16 @@ namespace {
 constexpr float RestingDistance = 25.0f;
 constexpr int HighestResolution = 5;
 
-bool IsWireKey(const QString& text) { return text == "-" || text == "+" || text == "="; }
+// "-", "+" or "=" of a key press, from its text or, for a key that carries none, its code.
+QString WireKeyText(const QKeyEvent& key) {
+  QString text = key.text();
+  if (text.isEmpty()) {
+    if (key.key() == Qt::Key_Minus) text = "-";
+    if (key.key() == Qt::Key_Plus) text = "+";
+    if (key.key() == Qt::Key_Equal) text = "=";
+  }
+  return text == "-" || text == "+" || text == "=" ? text : QString();
+}
 
 bool ChartOwnsNetPosition(int netOption) { return netOption == VirtualNet || netOption == Matchnet; }
 
@@ -78,12 +87,15 @@ bool TNetControl::eventFilter(QObject* watched, QEvent* event) {
     panMouseClick();
     return false;
   }
-  // A key passes the application and each widget from the focus up: one look per press.
-  if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget()) return false;
+  // A key goes to the widget with the focus first, then up its parents: the view and the wire-out
+  // box take theirs at the first of them.
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  if (IsWireKey(key->text())) return WireKey(key->text());
   auto* widget = static_cast<QWidget*>(watched);
-  if (!wireOut_ || (widget != wireOut_ && !wireOut_->isAncestorOf(widget))) return false;
+  TSceneView& view = context_.view;
+  const bool inBox = wireOut_ && (widget == wireOut_ || wireOut_->isAncestorOf(widget));
+  if (const QString wire = WireKeyText(*key); !wire.isEmpty()) return (inBox || widget == &view || view.isAncestorOf(widget)) && WireKey(wire);
+  if (!inBox) return false;
   const int k = key->key();
   if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown) return false;
   // Typing: the net follows two seconds after the last key.
@@ -95,11 +107,8 @@ bool TNetControl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TNetControl::WireKey(const QString& text) {
-  QWidget* focus = QApplication::focusWidget();
-  TSceneView& view = context_.view;
-  const bool ours = focus && (focus == &view || view.isAncestorOf(focus) || (wireOut_ && (focus == wireOut_ || wireOut_->isAncestorOf(focus))));
   // Shift+B with "-" or "+" scales the boat, not the wire.
-  if (!ours || view.KeyDown(Qt::Key_B)) return false;
+  if (context_.view.KeyDown(Qt::Key_B)) return false;
   if (wireOut_ && !wireOut_->isReadOnly()) {
     if (text == "-")
       wireOut_->setValue(std::max(wireOut_->minimum(), wireOut_->value() - 1));
