@@ -4,14 +4,18 @@
 #include "controls/ImageList.h"
 #include "controls/KVTPanel.h"
 #include "controls/KVTTransBtn.h"
+#include "controls/PanelScheme.h"
+#include "terrain/ProgressFrm.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 
 namespace velmara {
 namespace {
@@ -34,11 +38,46 @@ protected:
 
 }  // namespace
 
+// Sees every window of the application as it is shown.
+class TTerrainLook::TToolWindowScheme : public QObject {
+public:
+  explicit TToolWindowScheme(const TTerrainLook& look) : look_(look) { qApp->installEventFilter(this); }
+  ~TToolWindowScheme() override { qApp->removeEventFilter(this); }
+  TToolWindowScheme(const TToolWindowScheme&) = delete;
+  TToolWindowScheme& operator=(const TToolWindowScheme&) = delete;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->isWindow()) look_.SchemeOnWindow(*widget);
+    }
+    return false;
+  }
+
+private:
+  const TTerrainLook& look_;
+};
+
 TTerrainLook::TTerrainLook(TMainScene& scene, TChartTerrain& terrain, const TMainControls& controls, const TImageList& lightImages,
                            const TImageList& darkImages)
     : scene_(scene), terrain_(terrain), controls_(controls), lightImages_(lightImages), darkImages_(darkImages) {
   shadingBase_ = terrain.Source().NormalScale();
   Wire();
+  toolWindows_ = std::make_unique<TToolWindowScheme>(*this);
+}
+
+TTerrainLook::~TTerrainLook() = default;
+
+void TTerrainLook::SchemeOnWindow(QWidget& window) const {
+  if (auto* progress = dynamic_cast<TProgressFrm*>(&window)) {
+    progress->SetDarkScheme(panelDark_);
+    return;
+  }
+  const QWidget* main = controls_.pnlTools ? controls_.pnlTools->window() : nullptr;
+  if (&window == main || qobject_cast<QMessageBox*>(&window)) return;
+  // The main window's own tool windows and dialogs.
+  if (window.parentWidget() && window.parentWidget()->window() == main) ApplyPanelScheme(window, panelDark_);
 }
 
 void TTerrainLook::Wire() {
@@ -147,6 +186,8 @@ void TTerrainLook::SetPanelScheme(bool light) {
   for (QWidget* panel : {controls_.pnlTools, controls_.Panel1, controls_.pnlLeftToolbar, controls_.panStatus})
     panel->setStyleSheet(QString("#%1 { background: %2; }").arg(panel->objectName(), face));
   controls_.pnlRight->setStyleSheet(dark ? "#pnlRight { background: #808080; }" : "#pnlRight { background: white; }");
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) SchemeOnWindow(*window);
   if (auto* moon = controls_.Get<TKVTTransparentButton>("btnMoon")) {
     const TImageList& images = dark ? darkImages_ : lightImages_;
     moon->SetAllImages(&images, dark ? 13 : 26);

@@ -1,6 +1,8 @@
 #pragma once
 // How the chart looks: the shading level, the light's direction and its dialog, day and night
-// colours across the scene and the window's controls, and the wire frame.
+// colours across the scene and the window's controls, and the wire frame. The panel scheme reaches
+// the windows of their own too: the progress window, and every tool window or dialog of the main
+// window (message boxes keep the desktop's colours) when it is shown and while it is open.
 
 #include "app/scene/MainScene.h"
 #include "app/view/ChartTerrain.h"
@@ -8,6 +10,7 @@
 #include "colour/Shading.h"
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -19,6 +22,9 @@ class TTerrainLook {
 public:
   TTerrainLook(TMainScene& scene, TChartTerrain& terrain, const TMainControls& controls, const TImageList& lightImages,
                const TImageList& darkImages);
+  ~TTerrainLook();
+  TTerrainLook(const TTerrainLook&) = delete;
+  TTerrainLook& operator=(const TTerrainLook&) = delete;
 
   TLight Light;
   int PanelSchemeOption = 2;
@@ -42,7 +48,10 @@ public:
   bool PanelDark() const { return panelDark_; }
 
 private:
+  class TToolWindowScheme;
   void Wire();
+  // The panel scheme on a window of its own, when it is one that follows it.
+  void SchemeOnWindow(QWidget& window) const;
 
   TMainScene& scene_;
   TChartTerrain& terrain_;
@@ -51,6 +60,7 @@ private:
   const TImageList& darkImages_;
   int shadingBase_ = 64;
   bool panelDark_ = false;
+  std::unique_ptr<TToolWindowScheme> toolWindows_;
 };
 
 }  // namespace velmara

@@ -1,15 +1,21 @@
 // The main window built as the program builds it, offscreen: its wiring is complete, its port
-// answers the commands of tests only when switched on, and a view change rescales the boat.
+// answers the commands of tests only when switched on, a view change rescales the boat, and the
+// mark editor tool bar works through its widgets.
 
 #include "app/sea3Dmain.h"
 #include "app/shell/ErrorLog.h"
 #include "app/shell/ProgramValues.h"
 #include "app/view/ControlCommands.h"
 #include "app/view/SceneView.h"
+#include "terrain/ProgressFrm.h"
 #include "marks/DataMaintenance.h"
 #include "marks/DataModule.h"
 #include "marks/DatabaseSettings.h"
 #include "marks/DatabaseTools.h"
+#include "marks/MarkTable.h"
+#include "scene/objects/Dummy.h"
+#include "scene/objects/Pipe.h"
+#include "scene/objects/Sprite.h"
 #include "platform/MessagePort.h"
 #include "platform/Registry.h"
 #include "tests/support/IsolatedNames.h"
@@ -22,6 +28,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMenu>
 #include <QMouseEvent>
@@ -98,6 +106,36 @@ TEST_F(MainWindowTest, EveryHookWhosePartExistsIsSet) {
   std::string names;
   for (const std::string& name : unset) names += name + " ";
   EXPECT_TRUE(unset.empty()) << "hooks left empty: " << names;
+}
+
+// The panel scheme reaches the windows of their own: the progress window and the main window's tool
+// windows, open at the switch or shown after it; message boxes keep the desktop's colours.
+TEST_F(MainWindowTest, ToolWindowsAndTheProgressWindowFollowThePanelScheme) {
+  Build({});
+  TTerrainLook& look = *Parts().Look;
+  look.PanelSchemeOption = 0;  // dark panels at night only
+  const QColor dark(0x3f, 0x3f, 0x3f);
+  const QColor light = QApplication::palette().color(QPalette::Window);
+  TProgressFrm progress;
+  progress.show();
+  QDialog open(window_.get());
+  open.show();
+  QMessageBox box(QMessageBox::Information, "Velmara", "a message", QMessageBox::Ok, window_.get());
+  box.show();
+
+  look.SetDayNight(true);
+  EXPECT_EQ(open.palette().color(QPalette::Window), dark) << "an open tool window";
+  EXPECT_EQ(open.palette().color(QPalette::WindowText), QColor(Qt::white));
+  EXPECT_EQ(progress.palette().color(QPalette::Window), dark) << "the progress window";
+  EXPECT_EQ(box.palette().color(QPalette::Window), light) << "a message box";
+  QDialog later(window_.get());
+  later.show();
+  EXPECT_EQ(later.palette().color(QPalette::Window), dark) << "a tool window shown at night";
+
+  look.SetDayNight(false);
+  EXPECT_EQ(open.palette().color(QPalette::Window), light);
+  EXPECT_EQ(later.palette().color(QPalette::Window), light);
+  EXPECT_NE(progress.palette().color(QPalette::Window), dark);
 }
 
 // Values the scene set-up gives the height source.
@@ -459,6 +497,177 @@ TEST_F(BoatScaleTest, TheFrameLoopsZoomKeysRescaleTheBoat) {
   EXPECT_TRUE(Parts().Rescale.Pending());
   Parts().Boat->RescaleIfAsked();
   EXPECT_FALSE(Parts().Rescale.Pending());
+}
+
+// The mark editor tool bar through its own widgets, on the window's own database: a blue fish
+// dropped at the boat (F2) is the selection.
+class MarkToolbarTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Build({});
+    TSceneView& view = window_->View();
+    view.Viewer().setSize(view.width(), view.height());
+    Marks().DropAtBoat(mtFish, 0xFF0000);
+    ASSERT_GT(Marks().SelectedKey(), 0);
+    fish_ = Marks().SelectedKey();
+    Marks().Toolbar().show();
+    // The boat steams on: the fish is no longer behind it.
+    TMainScene& scene = window_->MainScene();
+    scene.BoatCube->setPosition(scene.BoatCube->position() + glm::vec3(15.0f, 0.0f, 0.0f));
+  }
+  TMarkEditing& Marks() { return *Parts().Marks; }
+  template <typename T>
+  T* Tool(const char* name) {
+    T* widget = Marks().Toolbar().findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  TMarkRecord Stored(int32_t key) {
+    std::vector<TMarkRecord> rows;
+    EXPECT_TRUE(window_->MarkData()->DataModule().ReadMarkRecords(rows));
+    for (const TMarkRecord& row : rows)
+      if (row.Key == key) return row;
+    return {};
+  }
+  void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+      QApplication::sendEvent(widget, &press);
+    }
+  }
+  // A press of the left or right button on an object where the view shows it.
+  void Press(const scene::SceneObject& object, Qt::MouseButton button) {
+    TSceneView& view = window_->View();
+    const glm::vec3 window = view.Viewer().sceneToScreen(object.absolutePosition());
+    const QPointF at(window.x, view.height() - window.y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+  }
+  scene::SceneObject& Object(int32_t key) { return *Marks().Marks().Entry(key)->SceneObject(); }
+
+  int32_t fish_ = 0;
+};
+
+TEST_F(MarkToolbarTest, TheHeadingFollowsTheKindOfTheSelection) {
+  EXPECT_EQ(Tool<QLabel>("lblLineMark")->text(), "Mark Details");
+  EXPECT_EQ(Tool<QPushButton>("btnDeleteMark")->text(), "Delete Mark");
+  EXPECT_EQ(Tool<QSlider>("sldMarkDepth")->toolTip(), "Mark Depth");
+  EXPECT_EQ(Tool<QLabel>("lblMkGroup")->text(), "Main");
+
+  // A stored line beside the boat, selected with a click on its segment.
+  TMarkRecord line = Stored(fish_);
+  line.MarkType = mtLine;
+  line.Lng += 0.002;
+  TS3DDataModule& data = window_->MarkData()->DataModule();
+  line.Key = data.InsertMark(line);
+  ASSERT_GT(line.Key, 0);
+  ASSERT_TRUE(data.InsertLineNode(line.Key, line.Lat, line.Lng + 0.004));
+  AppendMarkRecord(line);
+  Marks().Rebuild();
+  const auto& pipe = dynamic_cast<const scene::Pipe&>(Object(line.Key));
+  ASSERT_GT(pipe.nodeCount(), 2u);
+  scene::Dummy middle("middle");
+  middle.setPosition(pipe.position() + pipe.nodes()[pipe.nodeCount() / 2].position);
+  Press(middle, Qt::LeftButton);
+  ASSERT_EQ(Marks().SelectedKey(), line.Key);
+  EXPECT_EQ(Tool<QLabel>("lblLineMark")->text(), "Line Details");
+  EXPECT_EQ(Tool<QPushButton>("btnDeleteMark")->text(), "Delete Line");
+  EXPECT_EQ(Tool<QSlider>("sldMarkDepth")->toolTip(), "Line Depth");
+}
+
+TEST_F(MarkToolbarTest, TheLockStopsEditingAndDraggingUntilTheToolbarIsShownAgain) {
+  Tool<QPushButton>("btnMarkLock")->click();
+  EXPECT_FALSE(Tool<QSlider>("sldMarkDepth")->isEnabled());
+  EXPECT_FALSE(Tool<QPushButton>("btnColourSelector")->isEnabled());
+  auto* text = Tool<QPlainTextEdit>("mmoMark");
+  const std::filesystem::path log = TErrorLog::FileFor(VELMARA_PROGRAM_DIR);
+  const qint64 before = FileSize(log);
+  Type(text, "x");
+  EXPECT_TRUE(text->toPlainText().isEmpty());
+  EXPECT_EQ(FileText(log, before).count("Turn off lock to edit"), 1);
+
+  // A press on the locked fish and a move of the left button: it stays where it is.
+  scene::SceneObject& fish = Object(fish_);
+  const glm::vec3 at = fish.position();
+  TSceneView& view = window_->View();
+  // Two cells west, over water as deep as under the boat.
+  const glm::vec3 window = view.Viewer().sceneToScreen(at + glm::vec3(2.0f, 0.0f, 0.0f));
+  const QPointF to(window.x, view.height() - window.y);
+  auto drag = [&] {
+    Press(fish, Qt::LeftButton);
+    EXPECT_TRUE(Marks().MarkGrabbed());
+    QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view.mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+  };
+  drag();
+  EXPECT_EQ(fish.position(), at);
+
+  Marks().Toolbar().hide();
+  Marks().Toolbar().show();
+  EXPECT_FALSE(Marks().Toolbar().Locked()) << "the lock is released whenever the tool bar is shown";
+  EXPECT_TRUE(Tool<QSlider>("sldMarkDepth")->isEnabled());
+  EXPECT_FALSE(text->isReadOnly());
+  const double storedLng = Stored(fish_).Lng;
+  drag();
+  EXPECT_NE(fish.position(), at) << "unlocked, the same drag moves it";
+  EXPECT_NE(Stored(fish_).Lng, storedLng) << "and the move is saved when the button is let go";
+}
+
+TEST_F(MarkToolbarTest, ADescriptionIsSavedTwoSecondsAfterTypingOrOnLeavingTheBox) {
+  auto* text = Tool<QPlainTextEdit>("mmoMark");
+  Type(text, "Hake");
+  Pump(1000);
+  EXPECT_EQ(Stored(fish_).Desc, "") << "saved before two seconds";
+  EXPECT_TRUE(PumpUntil([&] { return Stored(fish_).Desc == "Hake"; }, 3000)) << "not saved after two seconds";
+
+  Type(text, " ground");
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(text, &leave);
+  EXPECT_EQ(Stored(fish_).Desc, "Hake ground") << "not saved on leaving the box";
+  // Stored with the depth it was placed at, not a lifted one.
+  EXPECT_EQ(Stored(fish_).Height, Marks().Marks().Entry(fish_)->Height);
+}
+
+TEST_F(MarkToolbarTest, AChosenColourIsSavedAndKeptAfterDeselecting) {
+  Marks().Toolbar().ChooseColour = [](const QColor&) { return std::optional<QColor>(QColor(0, 0x80, 0)); };
+  Tool<QPushButton>("btnColourSelector")->click();
+  EXPECT_EQ(Stored(fish_).Colour, 0x8000);
+  Marks().RequestRebuild();
+  Pump(200);
+  const auto& fish = dynamic_cast<const scene::Sprite&>(Object(fish_));
+  EXPECT_EQ(fish.material().diffuse, scene::colourFromBgr(0x8000));
+
+  // A cancelled dialog changes nothing.
+  Marks().Toolbar().ChooseColour = [](const QColor&) { return std::optional<QColor>(); };
+  Tool<QPushButton>("btnColourSelector")->click();
+  EXPECT_EQ(Stored(fish_).Colour, 0x8000);
+}
+
+TEST_F(MarkToolbarTest, ThePlotSelectorsFollowEachOther) {
+  TS3DDataModule& data = window_->MarkData()->DataModule();
+  ASSERT_GT(data.InsertGroup("Second"), 0);
+  Marks().RefillPlots();
+  auto* main = window_->Controls().Get<QComboBox>("cbxPlots");
+  ASSERT_EQ(main->count(), 4);
+  EXPECT_EQ(main->currentIndex(), 0) << "All Plots";
+  Marks().Toolbar().hide();
+  main->setCurrentIndex(2);
+  Marks().Toolbar().show();
+  auto* own = Tool<QComboBox>("cbxPlots3");
+  ASSERT_EQ(own->count(), 4);
+  EXPECT_EQ(own->itemText(3), "Second");
+  EXPECT_EQ(own->currentIndex(), 2) << "copied on show";
+
+  own->setCurrentIndex(1);
+  emit own->activated(1);
+  EXPECT_EQ(main->currentIndex(), 1);
+  EXPECT_EQ(Marks().Marks().PlotFilter, kNoPlots);
+  EXPECT_TRUE(Marks().Marks().Objects().empty());
+  emit main->activated(0);
+  EXPECT_EQ(Marks().Marks().Objects().size(), 1u);
 }
 
 }  // namespace
