@@ -95,9 +95,11 @@ void TView3Dfrm::ConnectHandlers() {
   onAction("mnuDisplayPaletteToolbar", [this] { btnStartClick(); });
   onClick("Button1", [this] { testRun_->Button1Click(); });
   onAction("FPSTest1", [this] { testRun_->FPSTest1Click(); });
+  onAction("mnuToggleFPS", [this] { testRun_->ToggleFPS(); });
   for (const char* name : {"Button1"})
     if (QWidget* w = controls_.Widgets[name]) w->setEnabled(true);
-  if (QAction* item = controls_.Action("FPSTest1")) item->setEnabled(true);
+  for (const char* name : {"FPSTest1", "mnuToggleFPS"})
+    if (QAction* item = controls_.Action(name)) item->setEnabled(true);
   // A session that ends takes the program with it at once; no close handler runs.
   connect(qApp, &QGuiApplication::commitDataRequest, &links_, [](QSessionManager&) { std::_Exit(0); });
 }

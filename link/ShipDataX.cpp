@@ -32,7 +32,7 @@ TShipData::TShipData(Clock now) : now_(std::move(now)) {
 }
 
 TShipData::~TShipData() {
-  for (Block* block : {&vessel_, &plotterData_, &plotterMarks_, &plotterLines_}) {
+  for (Block* block : {&vessel_, &plotterData_, &plotterMarks_, &plotterLines_, &navigation_}) {
     if (block->view) block->memory.UnmapView(block->view);
     block->view = nullptr;
   }
@@ -145,6 +145,13 @@ bool TShipData::ReadNetSensor(bool reset, TNetSensorRecord& record, float& avera
   bit5 = (snapshot.NetSensorFlags & (1 << 5)) != 0;
   bit4 = (snapshot.NetSensorFlags & (1 << 4)) != 0;
   return true;
+}
+
+bool TShipData::ReadNavigation(TNavigationRecord& out) {
+  if (!OpenAndMap(navigation_) || !navigation_.memory.Lock()) return false;
+  std::memcpy(&out, navigation_.view, sizeof out);
+  navigation_.memory.Unlock();
+  return out.LayoutVersion == NavigationLayoutVersion;
 }
 
 bool TShipData::ReadStatusRecord(TDataRec& out) {

@@ -58,6 +58,8 @@ public:
   bool ReadNetSensor(bool reset, TNetSensorRecord& record, float& average, bool& bit5, bool& bit4);
 
   bool ReadStatusRecord(TDataRec& record);
+  // Our logger's navigation block: false while it is not there or holds another layout.
+  bool ReadNavigation(TNavigationRecord& record);
   // Channels 13, 14, 15, 16, 103, 106 and 108; any other writes nothing. True when locked.
   bool WriteChannel(int channel, int value);
   bool WriteNetPosition(const TNetSensorRecord& record);

@@ -37,7 +37,7 @@ int64_t Signed(uint64_t key) { return static_cast<int64_t>(key ^ kSignFlip); }
 std::string ErrorText(const QSqlQuery& query) { return query.lastError().text().toStdString(); }
 
 // The key ranges of the cells that cover the rectangle (x west to east, y south to north).
-std::vector<std::pair<int64_t, int64_t>> KeyRanges(double x1, double y1, double x2, double y2) {
+std::vector<std::pair<int64_t, int64_t>> CoveringRanges(double x1, double y1, double x2, double y2) {
   int32_t count = 0;
   uint64_t mask = 0, keys[4] = {};
   double llx = 0, lly = 0, urx = 0, ury = 0;
@@ -50,10 +50,56 @@ std::vector<std::pair<int64_t, int64_t>> KeyRanges(double x1, double y1, double 
   return ranges;
 }
 
+// The covering cells of a rectangle may hold many times its area; the cells of its parts in a
+// grid of kSplit x kSplit hug it closely. Ranges that touch or overlap are joined.
+constexpr int kSplit = 4;
+
+std::vector<std::pair<int64_t, int64_t>> KeyRanges(double x1, double y1, double x2, double y2) {
+  // Across the frame's x wrap the width is measured the other way round.
+  const double width = x2 >= x1 ? x2 - x1 : x2 + kFrameWidth - x1;
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  for (int i = 0; i < kSplit; ++i)
+    for (int j = 0; j < kSplit; ++j) {
+      const double left = std::fmod(x1 + width * i / kSplit, kFrameWidth);
+      const double right = std::fmod(x1 + width * (i + 1) / kSplit, kFrameWidth);
+      const double bottom = y1 + (y2 - y1) * j / kSplit, top = y1 + (y2 - y1) * (j + 1) / kSplit;
+      for (const auto& range : CoveringRanges(left, bottom, right, top)) ranges.push_back(range);
+    }
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int64_t, int64_t>> joined;
+  for (const auto& range : ranges) {
+    const bool touches = !joined.empty() && (range.first <= joined.back().second ||
+                                             static_cast<uint64_t>(range.first) - static_cast<uint64_t>(joined.back().second) == 1);
+    if (touches)
+      joined.back().second = std::max(joined.back().second, range.second);
+    else
+      joined.push_back(range);
+  }
+  return joined;
+}
+
 bool Inside(const TStoredSounding& s, const TGeoRectangle& area) {
   if (s.Lat < area.South || s.Lat > area.North) return false;
   if (area.West <= area.East) return s.Lng >= area.West && s.Lng <= area.East;
   return s.Lng >= area.West || s.Lng <= area.East;  // across the date line
+}
+
+constexpr std::size_t kRowsPerStatement = 64;
+
+// One statement inserting `rows` soundings, eight values a row.
+QString InsertBlock(std::size_t rows) {
+  QString parameters, inserts;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const QString n = QString::number(r);
+    parameters += QStringLiteral("%1k%2 bigint = ?, t%2 double precision = ?, a%2 double precision = ?,"
+                                 " o%2 double precision = ?, d%2 float = ?, h%2 float = ?, q%2 smallint = ?,"
+                                 " s%2 varchar(24) character set UTF8 = ?")
+                      .arg(r == 0 ? "" : ", ", n);
+    inserts += QStringLiteral(" insert into soundings (SKEY, STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE)"
+                              " values (:k%1, :t%1, :a%1, :o%1, :d%1, :h%1, :q%1, :s%1);")
+                   .arg(n);
+  }
+  return "execute block (" + parameters + ") as begin" + inserts + " end";
 }
 
 // The key in the frame set last.
@@ -77,26 +123,34 @@ bool TSoundingStore::Store(const std::vector<TStoredSounding>& batch) {
   UseChartKeyFrame();  // the frame is the process's: whoever used it last may have changed it
   return data_.InTransaction(
       [&batch](QSqlDatabase& db, std::string& error) {
-        QSqlQuery insert(db);
-        insert.setForwardOnly(true);
-        if (!insert.prepare("insert into soundings (SKEY, STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE)"
-                            " values (?, ?, ?, ?, ?, ?, ?, ?)")) {
-          error = ErrorText(insert);
+        // Many rows a statement: the engine's work per row is small beside the work per
+        // statement. (The driver binds a statement to the transaction it was prepared in.)
+        QSqlQuery block(db), row(db);
+        if ((batch.size() >= kRowsPerStatement && !block.prepare(InsertBlock(kRowsPerStatement))) ||
+            !row.prepare(InsertBlock(1))) {
+          error = ErrorText(block.lastError().isValid() ? block : row);
           return false;
         }
-        for (const TStoredSounding& s : batch) {
-          insert.bindValue(0, QVariant::fromValue<qlonglong>(KeyInFrame(s.Lat, s.Lng)));
-          insert.bindValue(1, s.Time);
-          insert.bindValue(2, s.Lat);
-          insert.bindValue(3, s.Lng);
-          insert.bindValue(4, s.Depth);
-          insert.bindValue(5, s.Tide ? QVariant(*s.Tide) : QVariant(QMetaType::fromType<float>()));
-          insert.bindValue(6, s.Quality);
-          insert.bindValue(7, QString::fromStdString(s.Source));
+        for (std::size_t first = 0; first < batch.size();) {
+          const std::size_t rows = batch.size() - first >= kRowsPerStatement ? kRowsPerStatement : 1;
+          QSqlQuery& insert = rows == kRowsPerStatement ? block : row;
+          int at = 0;
+          for (std::size_t i = first; i < first + rows; ++i) {
+            const TStoredSounding& s = batch[i];
+            insert.bindValue(at++, QVariant::fromValue<qlonglong>(KeyInFrame(s.Lat, s.Lng)));
+            insert.bindValue(at++, s.Time);
+            insert.bindValue(at++, s.Lat);
+            insert.bindValue(at++, s.Lng);
+            insert.bindValue(at++, s.Depth);
+            insert.bindValue(at++, s.Tide ? QVariant(*s.Tide) : QVariant(QMetaType::fromType<float>()));
+            insert.bindValue(at++, s.Quality);
+            insert.bindValue(at++, QString::fromStdString(s.Source));
+          }
           if (!insert.exec()) {
             error = ErrorText(insert);
             return false;
           }
+          first += rows;
         }
         return true;
       },
@@ -113,14 +167,22 @@ std::optional<std::vector<TStoredSounding>> TSoundingStore::Read(const TGeoRecta
       [&](QSqlDatabase& db, std::string& error) {
         QSqlQuery select(db);
         select.setForwardOnly(true);
-        if (!select.prepare("select STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE from soundings"
-                            " where SKEY between ? and ?")) {
+        // The key ranges bound the index walk; the positions leave out the rows of the covering
+        // cells outside the rectangle before they are handed over.
+        const bool acrossDateLine = area.West > area.East;
+        if (!select.prepare(QStringLiteral("select STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE from soundings"
+                                           " where SKEY between ? and ? and LAT between ? and ? and (LNG >= ? %1 LNG <= ?)")
+                                .arg(acrossDateLine ? "or" : "and"))) {
           error = ErrorText(select);
           return false;
         }
         for (const auto& [low, high] : KeyRanges(x1, y1, x2, y2)) {
           select.bindValue(0, QVariant::fromValue<qlonglong>(low));
           select.bindValue(1, QVariant::fromValue<qlonglong>(high));
+          select.bindValue(2, area.South);
+          select.bindValue(3, area.North);
+          select.bindValue(4, area.West);
+          select.bindValue(5, area.East);
           if (!select.exec()) {
             error = ErrorText(select);
             return false;

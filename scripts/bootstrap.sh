@@ -46,3 +46,17 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "bootstrap: generating the de_DE.UTF-8 locale"
   $sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi
+
+# A Signal K server, the peer of the logger's Signal K source in the tests: from the npm registry
+# into a folder of the build, at a fixed version.
+signalk_version=2.23.0
+signalk_dir="$(cd "$(dirname "$0")/.." && pwd)/build/signalk"
+if ! grep -qs "\"version\": \"$signalk_version\"" "$signalk_dir/node_modules/signalk-server/package.json"; then
+  if ! command -v npm >/dev/null; then
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get install -y -q --no-install-recommends nodejs npm
+  fi
+  echo "bootstrap: installing signalk-server $signalk_version into $signalk_dir"
+  mkdir -p "$signalk_dir"
+  npm install --no-audit --no-fund --loglevel=error --prefix "$signalk_dir" "signalk-server@$signalk_version"
+fi

@@ -213,6 +213,10 @@ void TChartParts::BuildNavigation() {
   onAction("actResetCam", [this] { Cameras->actResetCamExecute(); });
   onClick("btnNorth", [this] { Cameras->btnNorthClick(); });
   onAction("RoamCamera1", [this] { Cameras->RoamCamera1Click(); });
+  // The two spheres that mark the boat's camera positions.
+  onAction("mnuShowBoatCameras", [this](bool shown) {
+    for (scene::Sphere* marker : {window_.scene.GLSphereFB, window_.scene.GLSphereUB}) marker->setVisible(shown);
+  });
 }
 
 void TChartParts::BuildMarks() {

@@ -3,6 +3,7 @@
 #include "app/logic/BoatRescale.h"
 #include "app/shell/ProgramValues.h"
 #include "app/logic/FrameLoopLogic.h"
+#include "app/logic/NavigationReadout.h"
 #include "app/view/SceneView.h"
 #include "link/ShipDataX.h"
 #include "platform/MessagePort.h"
@@ -187,10 +188,14 @@ void TFrameLoop::FollowVessel() {
   TPGSBitmapHDS& source = terrain_.Source();
   const TGridPoint grid = source.LatLonToGrid(lon, lat);
   const glm::vec2 at(static_cast<float>(grid.x), static_cast<float>(grid.y));
+  // The gyro or compass gives the heading when our logger publishes one; else the course made
+  // good turns the boat once it has moved a cell.
+  const std::optional<double> heading = ShowInstruments();
   if (const std::optional<double> course = CourseMadeGood(courseFrom_, at)) {
-    SetBoatHeading(*course);
+    if (!heading) SetBoatHeading(*course);
     courseFrom_ = at;
   }
+  if (heading) SetBoatHeading(*heading);
   latitude_ = lat;
   longitude_ = lon;
   const glm::vec3 scale = scene_.TerrainRenderer1->scale();
@@ -201,6 +206,22 @@ void TFrameLoop::FollowVessel() {
   source.FollowPosition(grid.x, grid.y);
   SetBoatOnTerrain();
   RequestUpdate();
+}
+
+std::optional<double> TFrameLoop::ShowInstruments() {
+  TNavigationRecord navigation{};
+  if (!shipData_->ReadNavigation(navigation)) return std::nullopt;
+  auto value = [&navigation](double field, uint16_t bit) {
+    return (navigation.Valid & bit) ? std::optional<double>(field) : std::nullopt;
+  };
+  const TInstrumentLines lines =
+      InstrumentLines({value(navigation.SounderDepth, NavDepthValid), value(navigation.SpeedOverGround, NavSpeedValid),
+                       value(navigation.CourseOverGround, NavCourseValid)},
+                      Program().DepthUnit);
+  SetHud("Sounder Depth", lines.sounderDepth);
+  SetHud("Speed Over Ground", lines.speed);
+  SetHud("Course Over Ground", lines.course);
+  return value(navigation.HeadingTrue, NavHeadingValid);
 }
 
 void TFrameLoop::TerrainChanged() {

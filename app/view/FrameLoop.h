@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace velmara {
 
@@ -73,6 +74,9 @@ private:
   void Roam(double step);
   // While "Follow Boat" is ticked, each half-second: the vessel's position moves boat and chart.
   void FollowVessel();
+  // Writes the instrument lines of the heads-up list from our logger's navigation block; the
+  // heading it publishes, if any.
+  std::optional<double> ShowInstruments();
   void UpdatePass(bool moved);
   void Headings();
   void SetBoatOnTerrain();

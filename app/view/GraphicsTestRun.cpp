@@ -64,6 +64,18 @@ void TGraphicsTestRun::FPSTest1Click() {
   tmrTest_.start();
 }
 
+void TGraphicsTestRun::ToggleFPS() {
+  TGLKVTMenu& menu = *scene_.hudDisplayInfo;
+  if (SpeedTimer_.isActive()) {
+    SpeedTimer_.stop();
+    menu.SetItem("Debug Msg", "");
+    if (const int line = menu.IndexOfTitle("Debug Msg"); line >= 0) menu.Lines()[static_cast<std::size_t>(line)].Visible = false;
+    return;
+  }
+  view_.Viewer().resetPerformanceMonitor();
+  SpeedTimer_.start();
+}
+
 void TGraphicsTestRun::Stop() {
   tmrTest_.stop();
   SpeedTimer_.stop();

@@ -38,6 +38,9 @@ public:
   // the current camera a little first.
   void FPSTest1Click();
   void Button1Click();
+  // "Toggle FPS": the frame-rate read-out in the "Debug Msg" line on or off.
+  void ToggleFPS();
+  bool FrameRateShown() const { return SpeedTimer_.isActive(); }
   // Closing: no timer runs on.
   void Stop();
   // The chart's cameras, once they exist: the test leaves roam mode and resets every camera.

@@ -120,7 +120,11 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent, const TImageLi
       auto* button = new TKVTTransparentButton(parent, control.name);
       button->SetCaption(control.caption);
       if (control.image >= 0 && control.image < images.Count()) button->SetAllImages(&images, control.image);
-      if (control.image >= 0) button->setProperty("imageIndex", control.image);
+      if (control.image >= 0) {
+        button->setProperty("imageIndex", control.image);
+        // The picture buttons: framed under the mouse and while down only.
+        button->SetFrameStyle(TFrameStyle::fsLight);
+      }
       button->setMinimumSize(control.image >= 0 && *control.caption == 0 ? QSize(34, 34) : QSize(28, 28));
       widget = button;
       break;

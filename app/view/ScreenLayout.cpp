@@ -1,6 +1,7 @@
 #include "app/view/ScreenLayout.h"
 
 #include "app/logic/ScreenScale.h"
+#include "controls/IASciEdit.h"
 #include "controls/KVTTransBtn.h"
 #include "controls/Scale.h"
 #include "controls/hud/GLKVTMenu.h"
@@ -9,6 +10,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace velmara {
 
@@ -21,9 +25,18 @@ void TScreenLayout::FitControls() {
   const int percent = ScreenScalePercent(window_.width(), window_.height());
   if (percent >= 100) return;
   scale_->SetScaleByPercent(percent);
-  // The demonstration buttons get narrow: their captions break into two lines.
-  if (controls_.Panel1)
+  // The demonstration buttons and their caption get narrow: their words break into lines.
+  if (controls_.Panel1) {
     for (auto* button : controls_.Panel1->findChildren<TKVTTransparentButton*>()) button->SetWordWrap(true);
+    for (auto* caption : controls_.Panel1->findChildren<QLabel*>()) caption->setWordWrap(true);
+  }
+  // The position boxes keep room for their whole value: a cut "13.00" would read "3.00".
+  if (controls_.pnlTools)
+    for (auto* box : controls_.pnlTools->findChildren<TIASciEdit*>()) {
+      QString digits = box->text().isEmpty() ? QString("000") : box->text();
+      digits.replace(QRegularExpression("[0-9]"), "0");
+      box->setMinimumWidth(std::min(box->fontMetrics().horizontalAdvance(digits) + 8, box->maximumWidth()));
+    }
 }
 
 int TScreenLayout::Percent() const { return scale_->ScaleByPercent(); }

@@ -9,6 +9,7 @@
 #include "platform/ProcessList.h"
 
 #include <QCheckBox>
+#include <QImage>
 
 #include <cstdio>
 
@@ -34,8 +35,18 @@ TStatusLamps::TStatusLamps(const TMainControls& controls, TShipData& shipData, T
                                                        {"ledGPS", "Incoming GPS status"},
                                                        {"ledDepth", "Incoming sounder status"},
                                                        {"ledRH", "Incoming Rougyhness and Hardness data status"}};
-  for (const auto& [name, hint] : hints)
-    if (auto* lamp = controls_.Get<TKVTLED>(name)) lamp->setToolTip(hint);
+  // The lamps drawn from the program's lamp picture and mask.
+  const QImage picture(QString::fromStdString(ProgramFile("data/pictures/VOVI_GREEN_LED.png")));
+  const QImage mask(QString::fromStdString(ProgramFile("data/pictures/VOVI_MASK_LED.png")));
+  for (const auto& [name, hint] : hints) {
+    if (auto* lamp = controls_.Get<TKVTLED>(name)) {
+      lamp->setToolTip(hint);
+      lamp->SetPictures(picture, mask);
+    }
+  }
+  // A click on the group of the process and service lamps checks them again.
+  for (const char* name : {"ledNautrec", "ledNautbase", "ledFirebird"})
+    if (auto* lamp = controls_.Get<TKVTLED>(name)) QObject::connect(lamp, &TKVTLED::OnClick, lamp, [this] { CheckLamps(); });
   if (auto* record = controls_.Get<QCheckBox>("chkRecordData")) {
     record->setEnabled(true);
     QObject::connect(record, &QCheckBox::clicked, record, [this] { RecordDataClicked(); });
@@ -66,9 +77,10 @@ void TStatusLamps::ShowIncomingStatus(std::uint16_t status) {
   const TIncomingStatus incoming = IncomingDataStatus(status);
   auto* gps = controls_.Get<TKVTLED>("ledGPS");
   auto* depth = controls_.Get<TKVTLED>("ledDepth");
-  if (incoming.good) SetLamp(gps, true);
-  if (incoming.gpsOff) SetLamp(gps, false);
-  if (incoming.depthOff) SetLamp(depth, false);
+  // Each lamp shows its own instrument: it lights again when its problem is gone, whatever the
+  // other's state (a sounder back after an outage lights the depth lamp though the GPS is lost).
+  SetLamp(gps, !incoming.gpsOff);
+  SetLamp(depth, !incoming.depthOff);
   SetHint(gps, incoming.gpsText);
   SetHint(depth, incoming.depthText);
 }

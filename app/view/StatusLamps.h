@@ -1,7 +1,8 @@
 #pragma once
 // The status bar's lamps and switches: whether the logging program, the sounding service and the
 // database server run, what the incoming data's status word says, the tide line, "Record Data"
-// and the colours of the two check boxes.
+// and the colours of the two check boxes. The lamps are drawn from the program's lamp picture and
+// mask; a click on the process and service lamps checks them again.
 
 #include "base/Geodesy.h"
 #include "app/logic/IncomingStatus.h"

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
             std::string error;
             if (velmara::ShareEmbeddedDatabases(error).empty()) Log("the database engine runs unshared: " + error);
             const velmara::TDatabaseSettings settings =
-                config.database.empty() ? velmara::DefaultDatabaseSettings() : DatabaseSettingsFor(config.database);
+                config.database.empty() ? velmara::StoredDatabaseSettings() : DatabaseSettingsFor(config.database);
             Log("storing soundings in " + settings.Database);
             writer = std::make_unique<TSoundingWriter>(
                 settings, [&logger](int source) { return logger.fusion().SourceName(source); }, Log);

@@ -308,5 +308,54 @@ TEST_F(LoggerProgramTest, GpsdFedByGpsfakeIsHeardThroughItsLibrary) {
   EXPECT_TRUE(heard) << LoggerOutput() << "\n-- gpsfake:\n" << test::ChildProcess::ReadFile(gpsfakeOutput);
 }
 
+TEST_F(LoggerProgramTest, ASignalKServerPassesOnOurLogAndTheLoggerFollowsItsStream) {
+  int httpPort = 0, nmeaPort = 0;
+  {
+    TListener http(SOCK_STREAM);
+    TListener nmea(SOCK_DGRAM);
+    httpPort = http.port;
+    nmeaPort = nmea.port;
+  }
+  // The server takes our sentences on a UDP port, as from a multiplexer on the boat's network.
+  const std::filesystem::path config = names.runtimeDir() / "signalk";
+  std::filesystem::create_directories(config);
+  std::ofstream(config / "settings.json")
+      << R"({"interfaces": {}, "pipedProviders": [{"id": "boat", "enabled": true, "pipeElements": [)"
+      << R"({"type": "providers/simple", "options": {"logging": false, "type": "NMEA0183",)"
+      << R"( "subOptions": {"type": "udp", "port": )" << nmeaPort << "}}}]}]}";
+  const std::string serverOutput = (names.runtimeDir() / "signalk.out").string();
+  const pid_t server = ::fork();
+  if (server == 0) {
+    std::freopen(serverOutput.c_str(), "w", stdout);
+    ::dup2(::fileno(stdout), STDERR_FILENO);
+    ::setpgid(0, 0);
+    ::setenv("PORT", std::to_string(httpPort).c_str(), 1);
+    ::setenv("HOME", names.runtimeDir().c_str(), 1);
+    ::execl(VELMARA_SIGNALK_SERVER, "signalk-server", "-c", config.c_str(), nullptr);
+    ::_exit(127);
+  }
+  StartLogger({"signalk:127.0.0.1:" + std::to_string(httpPort)});
+  const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(nmeaPort));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  TShipData ship;
+  const bool heard = FeedUntil(ship, [&] {
+    const std::string text = Instruments();
+    ::sendto(sender, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  }, [](const TVessel& v) { return std::abs(v.lat - 57.5) < 1e-9 && std::abs(v.lon - 9.75) < 1e-9; }, 60s);
+  TNavigationRecord navigation{};
+  const bool read = ship.ReadNavigation(navigation);
+  ::close(sender);
+  ::kill(-server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
+  ASSERT_TRUE(heard) << LoggerOutput() << "\n-- signalk-server:\n" << test::ChildProcess::ReadFile(serverOutput);
+  ASSERT_TRUE(read);
+  EXPECT_NEAR(navigation.HeadingTrue, 61.5, 1e-6);
+  EXPECT_NEAR(navigation.SpeedOverGround, 5.0, 1e-3);
+  EXPECT_NEAR(navigation.CourseOverGround, 60.0, 1e-6);
+}
+
 }  // namespace
 }  // namespace velmara

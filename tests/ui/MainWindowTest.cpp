@@ -7,6 +7,8 @@
 #include "app/shell/ProgramValues.h"
 #include "app/view/ControlCommands.h"
 #include "app/view/SceneView.h"
+#include "controls/KVTLED.h"
+#include "controls/KVTTransBtn.h"
 #include "terrain/ProgressFrm.h"
 #include "marks/DataMaintenance.h"
 #include "marks/DataModule.h"
@@ -136,6 +138,41 @@ TEST_F(MainWindowTest, ToolWindowsAndTheProgressWindowFollowThePanelScheme) {
   EXPECT_EQ(open.palette().color(QPalette::Window), light);
   EXPECT_EQ(later.palette().color(QPalette::Window), light);
   EXPECT_NE(progress.palette().color(QPalette::Window), dark);
+}
+
+// Debug and status-bar commands through their widgets: "Toggle FPS" switches the frame-rate line,
+// "Show Boat Cameras" the two camera markers, a click on the lamp group checks the lamps; the lamps
+// are drawn from the program's pictures and the picture buttons have the light frame.
+TEST_F(MainWindowTest, DebugItemsLampsAndToolButtons) {
+  Build({});
+  TGLKVTMenu& hud = *window_->MainScene().hudDisplayInfo;
+  auto debugLine = [&]() -> const TGLKVTMenuLine& { return hud.Lines()[static_cast<std::size_t>(hud.IndexOfTitle("Debug Msg"))]; };
+  QAction* fps = window_->Controls().Action("mnuToggleFPS");
+  ASSERT_TRUE(fps && fps->isEnabled());
+  fps->trigger();
+  EXPECT_TRUE(PumpUntil([&] { return debugLine().Visible && debugLine().Item.find(" FPS - ") != std::string::npos; }, 3000))
+      << debugLine().Item;
+  fps->trigger();
+  Pump(1300);
+  EXPECT_FALSE(debugLine().Visible) << "the read-out runs on: " << debugLine().Item;
+
+  QAction* boatCameras = window_->Controls().Action("mnuShowBoatCameras");
+  ASSERT_TRUE(boatCameras && boatCameras->isEnabled());
+  for (const bool shown : {true, false}) {
+    boatCameras->trigger();
+    EXPECT_EQ(window_->MainScene().GLSphereFB->visible(), shown);
+    EXPECT_EQ(window_->MainScene().GLSphereUB->visible(), shown);
+  }
+
+  // No sounding service runs here: the check the click runs puts its lamp out.
+  auto* service = window_->Controls().Get<TKVTLED>("ledNautbase");
+  service->SetStatus(true);
+  emit window_->Controls().Get<TKVTLED>("ledFirebird")->OnClick();
+  EXPECT_FALSE(service->Status()) << "the click on the lamp group checked nothing";
+
+  EXPECT_NE(service->TintedLamp(Qt::green, {16, 16}), TKVTLED().TintedLamp(Qt::green, {16, 16})) << "the lamp draws its own picture";
+  for (const char* name : {"btnCameras", "btnSun", "btnNorth"})
+    EXPECT_EQ(window_->Controls().Get<TKVTTransparentButton>(name)->FrameStyle(), TFrameStyle::fsLight) << name;
 }
 
 // Values the scene set-up gives the height source.
