@@ -3,7 +3,6 @@
 #include "app/logic/BoatRescale.h"
 #include "app/scene/MainScene.h"
 #include "app/shell/ProgramValues.h"
-#include "app/view/ChartMarkTerrain.h"
 #include "app/view/ChartTerrain.h"
 #include "app/view/MainControls.h"
 #include "app/view/MarkDatabase.h"
@@ -13,6 +12,7 @@
 #include "base/NumberFormat.h"
 #include "controls/KVTTransBtn.h"
 #include "marks/MarkDates.h"
+#include "marks/SourceMarkTerrain.h"
 #include "marks/StoredMarks.h"
 #include "marks/StoredText.h"
 #include "scene/objects/Line.h"
@@ -69,7 +69,13 @@ TMarkEditing::TMarkEditing(TMainScene& scene, TSceneView& view, const TMainContr
       panelDark_(std::move(panelDark)),
       display_(TMarkDisplay::Defaults(Program().InshoreMode)) {
   display_.Validate();
-  markTerrain_ = std::make_unique<TChartMarkTerrain>(terrain, scene, view);
+  // A view pixel from the top-left corner as the viewer counts it: device pixels from the bottom.
+  auto rayAt = [&view](int x, int y) {
+    const double ratio = view.devicePixelRatioF();
+    return view.Viewer().rayFromScreen({static_cast<float>(x * ratio), static_cast<float>((view.height() - y) * ratio)});
+  };
+  markTerrain_ = std::make_unique<TSourceMarkTerrain>([&terrain]() -> TPGSBitmapHDS& { return terrain.Source(); }, *scene.TerrainRenderer1,
+                                                      rayAt);
   marks_ = std::make_unique<TMarksLines>(TMarkScene{*scene.MarksCube, *scene.LinesCube, *scene.Sprite1, *scene.SpriteDanger}, *markTerrain_,
                                          database.DataModule(), MarkTable(), LineNodeTable(), display_, Water,
                                          [this](const std::string& text) { messages_.Show(text); });
