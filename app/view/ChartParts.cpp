@@ -33,6 +33,7 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildLookAndCommands();
   BuildNavigation();
   BuildMarks();
+  BuildTrawl();
 }
 
 TChartParts::~TChartParts() {
@@ -247,6 +248,22 @@ void TChartParts::BuildMarks() {
   Marks->LoadAtStart();
 }
 
+void TChartParts::BuildTrawl() {
+  Trawl = std::make_unique<TNetControl>(TNetControlContext{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
+                                                           window_.window, window_.messages, Net, UserDir(),
+                                                           [this] { return Look->PanelDark(); }});
+  Units->Hooks.ConvertNetSetup = [this](TDepthUnit from) { Trawl->UnitChanging(from); };
+  Units->Hooks.ShowNetSetupUnits = [this](TDepthUnit to) { Trawl->ShowUnits(to); };
+  Units->Hooks.RebuildNetIfOut = [this] { Trawl->RebuildIfOut(); };
+  Frames->Hooks.NetUpdate = [this] { Trawl->UpdateNet(); };
+  Frames->Hooks.NetInfoRefresh = [this] { Trawl->RefreshNetInfo(); };
+  TerrainCommands->NetBeforeReload = [this](int k) { Trawl->ResolutionChanging(k); };
+  TerrainCommands->NetAfterReload = [this](int k) { Trawl->ResolutionChanged(k); };
+  Cameras->Hooks.MouseInfo = [this](double rangeNm, double bearing, double depth, const GeoPoint& point) {
+    Trawl->ShowMouseInfo(rangeNm, bearing, depth, point.lat, point.lon);
+  };
+}
+
 std::vector<std::string> TChartParts::UnsetHooks() const {
   const TSceneView& view = window_.view;
   const std::pair<const char*, bool> hooks[] = {
@@ -273,6 +290,14 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Units.ConvertStoredDepthRange", bool(Units->Hooks.ConvertStoredDepthRange)},
       {"Units.RequestRecentre", bool(Units->Hooks.RequestRecentre)},
       {"Units.RefreshTideLine", bool(Units->Hooks.RefreshTideLine)},
+      {"Units.ConvertNetSetup", bool(Units->Hooks.ConvertNetSetup)},
+      {"Units.ShowNetSetupUnits", bool(Units->Hooks.ShowNetSetupUnits)},
+      {"Units.RebuildNetIfOut", bool(Units->Hooks.RebuildNetIfOut)},
+      {"Frames.NetUpdate", bool(Frames->Hooks.NetUpdate)},
+      {"Frames.NetInfoRefresh", bool(Frames->Hooks.NetInfoRefresh)},
+      {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
+      {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
+      {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
       {"View.OnMouseDown", bool(view.OnMouseDown)},
       {"View.OnMouseMove", bool(view.OnMouseMove)},
       {"View.OnMouseUp", bool(view.OnMouseUp)},
@@ -318,14 +343,15 @@ void TChartParts::Shown() {
 
 void TChartParts::Stop() {
   tmrOneSec_.stop();
+  if (Trawl) Trawl->TakeIn();
   Capture->Stop();
 }
 
 void TChartParts::tmrOneSecTimer() {
   if (Terrain->Source().State() != THeightLoadState::GridReady) return;
-  // The marks follow the view's size with the boat.
+  // The marks follow the view's size with the boat; a net that is out is built again at its size.
   if (Rescale.Pending()) Marks->RescaleMarks(Boat->ScaleFactor());
-  Boat->RescaleIfAsked();
+  if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
   seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;
