@@ -6,16 +6,13 @@
 #include <cmath>
 
 #include "base/Geodesy.h"
+#include "tests/logger/ParsedSentence.h"
 
 using namespace velmara::logger;
 
 namespace {
 
-TNmeaSentence Sentence(std::string_view line) {
-    const TNmeaParse parse = ParseNmea0183(line);
-    EXPECT_EQ(parse.outcome, TNmeaOutcome::Parsed) << line;
-    return parse.sentence;
-}
+using velmara::logger::test::Sentence;
 
 const TNmeaSentence PrimaryFix = Sentence("$GPGLL,5730.000,N,00945.000,E");
 const TNmeaSentence SecondaryFix = Sentence("$GNGLL,5731.000,N,00946.000,E");

@@ -2,17 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/logger/ParsedSentence.h"
+
 using namespace velmara::logger;
 
-namespace {
-
-TNmeaSentence Line(std::string_view text) {
-    const TNmeaParse parse = ParseNmea0183(text);
-    EXPECT_EQ(parse.outcome, TNmeaOutcome::Parsed) << text;
-    return parse.sentence;
-}
-
-} // namespace
+using velmara::logger::test::Sentence;
 
 TEST(SoundingTest, TheDepthIsPlacedAtTheTransducerAlongTheHeading) {
     // The transducer 20 m aft of the antenna and 0.5 m down; the boat heading due north.
@@ -20,11 +14,11 @@ TEST(SoundingTest, TheDepthIsPlacedAtTheTransducerAlongTheHeading) {
     const int gps = fusion.AddSource("gps", 0);
     const int sounder = fusion.AddSource("sounder", 1);
     const int spare = fusion.AddSource("spare sounder", 2);
-    const TNmeaSentence depth = Line("$SDDBT,,f,41.5,M,,F");
+    const TNmeaSentence depth = Sentence("$SDDBT,,f,41.5,M,,F");
     EXPECT_FALSE(TakeSounding(fusion, sounder, depth, 0.0, 1e9, {})) << "no position yet";
 
-    fusion.Take(gps, Line("$GPGLL,5730.000,N,00945.000,E"), 0.0);
-    fusion.Take(gps, Line("$HEHDT,000.0,T"), 0.0);
+    fusion.Take(gps, Sentence("$GPGLL,5730.000,N,00945.000,E"), 0.0);
+    fusion.Take(gps, Sentence("$HEHDT,000.0,T"), 0.0);
     fusion.Take(sounder, depth, 0.1);
     const std::optional<TSounding> sounding = TakeSounding(fusion, sounder, depth, 0.1, 1.7e9, 1.25);
     ASSERT_TRUE(sounding);
@@ -35,8 +29,8 @@ TEST(SoundingTest, TheDepthIsPlacedAtTheTransducerAlongTheHeading) {
     EXPECT_EQ(sounding->tide, 1.25);
     EXPECT_EQ(sounding->source, sounder);
 
-    fusion.Take(spare, Line("$SDDBT,,f,80.0,M,,F"), 0.2);
-    EXPECT_FALSE(TakeSounding(fusion, spare, Line("$SDDBT,,f,80.0,M,,F"), 0.2, 1.7e9, {}))
+    fusion.Take(spare, Sentence("$SDDBT,,f,80.0,M,,F"), 0.2);
+    EXPECT_FALSE(TakeSounding(fusion, spare, Sentence("$SDDBT,,f,80.0,M,,F"), 0.2, 1.7e9, {}))
         << "only the preferred sounder's depths are kept";
-    EXPECT_FALSE(TakeSounding(fusion, gps, Line("$HEHDT,010.0,T"), 0.2, 1.7e9, {})) << "not a depth";
+    EXPECT_FALSE(TakeSounding(fusion, gps, Sentence("$HEHDT,010.0,T"), 0.2, 1.7e9, {})) << "not a depth";
 }
