@@ -19,8 +19,10 @@ public:
     std::filesystem::create_directories(runtimeDir_);
     ::setenv("VELMARA_SHM_PREFIX", prefix_.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+    RemoveLeftovers();  // a killed test of an earlier process with the same id left its blocks
   }
   ~IsolatedNames() {
+    RemoveLeftovers();
     ::unsetenv("VELMARA_SHM_PREFIX");
     std::error_code ec;
     std::filesystem::remove_all(runtimeDir_, ec);
@@ -32,6 +34,13 @@ public:
   const std::filesystem::path& runtimeDir() const { return runtimeDir_; }
 
 private:
+  // The shared-memory objects under this prefix (they live in /dev/shm on Linux).
+  void RemoveLeftovers() const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
+      if (entry.path().filename().string().rfind(prefix_, 0) == 0) std::filesystem::remove(entry.path(), ec);
+  }
+
   std::string prefix_;
   std::filesystem::path runtimeDir_;
 };
