@@ -29,6 +29,8 @@ std::optional<bool> ReadBool(std::string_view text) {
     return std::nullopt;
 }
 
+constexpr int MaxPriority = 1000;
+
 struct TPendingSource {
     std::string section;
     int line = 0;
@@ -113,9 +115,9 @@ private:
         if (key == "Source") source.text = std::string(value);
         else if (key == "Priority") {
             const std::optional<double> priority = ReadDouble(value);
-            if (priority && *priority >= 0 && *priority == static_cast<int>(*priority))
+            if (priority && *priority >= 0 && *priority <= MaxPriority && *priority == std::trunc(*priority))
                 source.priority = static_cast<int>(*priority);
-            else Error(number, "Priority is a whole number from 0");
+            else Error(number, "Priority is a whole number from 0 to " + std::to_string(MaxPriority));
         } else Error(number, "\"" + std::string(key) + "\" is not a setting of a source");
     }
 

@@ -92,7 +92,9 @@ void TMainScene::BuildBoat() {
   BoatDropLine = &dropLine(*BoatForm, "BoatDropLine", 2000.0f, 3.0f);
   GLHeadingVector = &BoatCube->emplaceChild<scene::ArrowLine>("GLHeadingVector");
   GLHeadingVector->setProportions({20.0f, 3.0f, 0.15f, 0.15f, 0.6f, 12});
-  GLHeadingVector->setScale(0.3f);
+  // Full length ahead of the boat, thin: the boat scale widens it (x and y) and leaves its length.
+  // The arrow's tail is at its origin, so it starts at the boat's centre.
+  GLHeadingVector->setScale({0.3f, 0.3f, 1.0f});
   unlit(GLHeadingVector->material(), Colour(0, 0, 1, 1));
   GLHeadingVector->setPickable(false);
   auto ring = [&](const char* name, float inner, float outer, const Colour& colour) {

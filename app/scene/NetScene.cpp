@@ -39,11 +39,12 @@ void ShowNet(TMainScene& scene, TNetSceneState& state, bool visible) {
   scene.hudNetDepth->setVisible(shown->netDepthText);
 }
 
-void PlaceDoors(TMainScene& scene, double sweep, float spread, double cellSize, double f, double b, bool twinRig) {
+std::optional<long long> PlaceDoors(TMainScene& scene, double sweep, float spread, double cellSize, double f, double b, bool twinRig) {
   const TDoorPlacement doors = velmara::PlaceDoors(sweep, spread, cellSize, f, b, twinRig);
   const glm::vec3 port = scene.Port_door->position(), starboard = scene.StarBoard_Door->position();
   scene.Port_door->setPosition({doors.portX, port.y, doors.portZ});
   scene.StarBoard_Door->setPosition({doors.starboardX, starboard.y, doors.starboardZ});
+  return doors.correctedSweepMetres;
 }
 
 void AttachCables(TMainScene& scene) {

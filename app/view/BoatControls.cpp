@@ -70,11 +70,12 @@ void TBoatControls::MouseDown(const QMouseEvent& event) {
     }
 }
 
-void TBoatControls::RescaleIfAsked() {
-  if (!rescale_.Take()) return;
+bool TBoatControls::RescaleIfAsked() {
+  if (!rescale_.Take()) return false;
   const float b = ScaleFactor();
   ApplyBoatScale(scene_, boat_, TBoatScaleMode::Reapply, b);
   scene_.GLHeadingVector->setScale({b * 0.3f, b * 0.3f, 1.0f});
+  return true;
 }
 
 void TBoatControls::ReloadFromRegistry() {

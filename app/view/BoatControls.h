@@ -37,7 +37,8 @@ public:
   // A right click on the boat opens the scale menu.
   void MouseDown(const QMouseEvent& event);
   // The boat and its heading vector follow the view when a rescale was asked for since the last call.
-  void RescaleIfAsked();
+  // True when the boat was rescaled.
+  bool RescaleIfAsked();
   // The model the boat editor stored in the settings, else the default one.
   void ReloadFromRegistry();
   void OpenBoatEditor();

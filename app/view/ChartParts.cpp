@@ -3,6 +3,7 @@
 #include "app/settings/StartupDefaults.h"
 #include "app/shell/ErrorLog.h"
 #include "app/shell/ProgramValues.h"
+#include "app/view/MarkDatabase.h"
 #include "app/view/SceneView.h"
 #include "app/view/UserMessages.h"
 #include "controls/KVTTransBtn.h"
@@ -32,6 +33,7 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildLookAndCommands();
   BuildNavigation();
   BuildMarks();
+  BuildTrawl();
 }
 
 TChartParts::~TChartParts() {
@@ -132,6 +134,10 @@ void TChartParts::BuildLookAndCommands() {
     return Position->btnAcceptPosClick();
   };
   StatusLamps = std::make_unique<TStatusLamps>(controls, Frames->ShipData(), *scene.hudDisplayInfo, *Look);
+  StatusLamps->EmbeddedDatabaseInUse = [this] {
+    const TS3DDataModule& data = window_.database.DataModule();
+    return data.Connected() && !NamesServer(data.Settings().Database);
+  };
   // The logging program's daily warning: a box that does not stop the chart, and a line in the log.
   Frames->ShipData().OnWarning = [this](const std::string& text) {
     TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(text, "warning");
@@ -242,10 +248,27 @@ void TChartParts::BuildMarks() {
   Marks->LoadAtStart();
 }
 
+void TChartParts::BuildTrawl() {
+  Trawl = std::make_unique<TNetControl>(TNetControlContext{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
+                                                           window_.window, window_.messages, Net, UserDir(),
+                                                           [this] { return Look->PanelDark(); }});
+  Units->Hooks.ConvertNetSetup = [this](TDepthUnit from) { Trawl->UnitChanging(from); };
+  Units->Hooks.ShowNetSetupUnits = [this](TDepthUnit to) { Trawl->ShowUnits(to); };
+  Units->Hooks.RebuildNetIfOut = [this] { Trawl->RebuildIfOut(); };
+  Frames->Hooks.NetUpdate = [this] { Trawl->UpdateNet(); };
+  Frames->Hooks.NetInfoRefresh = [this] { Trawl->RefreshNetInfo(); };
+  TerrainCommands->NetBeforeReload = [this](int k) { Trawl->ResolutionChanging(k); };
+  TerrainCommands->NetAfterReload = [this](int k) { Trawl->ResolutionChanged(k); };
+  Cameras->Hooks.MouseInfo = [this](double rangeNm, double bearing, double depth, const GeoPoint& point) {
+    Trawl->ShowMouseInfo(rangeNm, bearing, depth, point.lat, point.lon);
+  };
+}
+
 std::vector<std::string> TChartParts::UnsetHooks() const {
   const TSceneView& view = window_.view;
   const std::pair<const char*, bool> hooks[] = {
       {"Terrain.OnError", bool(Terrain->OnError)},
+      {"StatusLamps.EmbeddedDatabaseInUse", bool(StatusLamps->EmbeddedDatabaseInUse)},
       {"Frames.LegendChanged", bool(Frames->Hooks.LegendChanged)},
       {"Frames.HeadingChanged", bool(Frames->Hooks.HeadingChanged)},
       {"Frames.IncomingStatus", bool(Frames->Hooks.IncomingStatus)},
@@ -267,6 +290,14 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Units.ConvertStoredDepthRange", bool(Units->Hooks.ConvertStoredDepthRange)},
       {"Units.RequestRecentre", bool(Units->Hooks.RequestRecentre)},
       {"Units.RefreshTideLine", bool(Units->Hooks.RefreshTideLine)},
+      {"Units.ConvertNetSetup", bool(Units->Hooks.ConvertNetSetup)},
+      {"Units.ShowNetSetupUnits", bool(Units->Hooks.ShowNetSetupUnits)},
+      {"Units.RebuildNetIfOut", bool(Units->Hooks.RebuildNetIfOut)},
+      {"Frames.NetUpdate", bool(Frames->Hooks.NetUpdate)},
+      {"Frames.NetInfoRefresh", bool(Frames->Hooks.NetInfoRefresh)},
+      {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
+      {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
+      {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
       {"View.OnMouseDown", bool(view.OnMouseDown)},
       {"View.OnMouseMove", bool(view.OnMouseMove)},
       {"View.OnMouseUp", bool(view.OnMouseUp)},
@@ -312,14 +343,15 @@ void TChartParts::Shown() {
 
 void TChartParts::Stop() {
   tmrOneSec_.stop();
+  if (Trawl) Trawl->TakeIn();
   Capture->Stop();
 }
 
 void TChartParts::tmrOneSecTimer() {
   if (Terrain->Source().State() != THeightLoadState::GridReady) return;
-  // The marks follow the view's size with the boat.
+  // The marks follow the view's size with the boat; a net that is out is built again at its size.
   if (Rescale.Pending()) Marks->RescaleMarks(Boat->ScaleFactor());
-  Boat->RescaleIfAsked();
+  if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
   seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;

@@ -14,6 +14,7 @@
 #include "app/view/DepthUnits.h"
 #include "app/view/FrameLoop.h"
 #include "app/view/MarkEditing.h"
+#include "app/view/NetControl.h"
 #include "app/view/PaletteToolbar.h"
 #include "app/view/PositionEntry.h"
 #include "app/view/ScreenCapture.h"
@@ -86,6 +87,7 @@ public:
   std::unique_ptr<TDepthUnits> Units;
   std::unique_ptr<TDemoScenes> Demos;
   std::unique_ptr<TMarkEditing> Marks;
+  std::unique_ptr<TNetControl> Trawl;
 
 private:
   void StartTerrain();
@@ -94,6 +96,7 @@ private:
   void BuildLookAndCommands();
   void BuildNavigation();
   void BuildMarks();
+  void BuildTrawl();
   // A settings profile's day or night colours and shading level on the terrain.
   void ApplyProfileLook(bool night, int shadingIndex);
   // The mode and sea-state texts and the check boxes in the colours of the panel scheme.

@@ -66,6 +66,10 @@ inline constexpr std::uint32_t PressInDialogMessage = 0x8000 + 7;  // WM_APP + 7
 // control named by the hash of its objectName, in an open window or the main window: the control
 // takes the focus, then gets the key as from the keyboard.
 inline constexpr std::uint32_t TypeMessage = 0x8000 + 8;  // WM_APP + 8
+// Sets a box named by the hash of its objectName, in an open window or the main window, to the
+// number lParam: a number box takes the value, a text box the number's text as if typed and
+// finished with Enter. Runs after presses sent before it.
+inline constexpr std::uint32_t SetValueMessage = 0x8000 + 9;  // WM_APP + 9
 
 // 64-bit FNV-1a of a control's name: the press message's wParam.
 constexpr std::int64_t ControlNameHash(std::string_view name) {

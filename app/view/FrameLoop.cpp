@@ -91,6 +91,7 @@ void TFrameLoop::Progress(double deltaTime) {
     glm::vec3 anchor = scene_.SkyCube->position();
     anchor.y = scene_.BoatCube->position().y;
     scene_.SkyCube->setPosition(anchor);
+    if (Hooks.NetInfoRefresh) Hooks.NetInfoRefresh();
     accumulator_ = 0.0;
   }
   newPosition_ = false;

@@ -30,6 +30,7 @@ struct TFrameLoopHooks {
   std::function<void(double heading)> HeadingChanged;  // heading-dependent lighting
   std::function<void(std::uint16_t status)> IncomingStatus;  // after a position was read
   std::function<void()> HeightsChanged;       // after the hand-over of a finished load
+  std::function<void()> NetInfoRefresh;       // each half-second tick: the trawl window
 };
 
 class TFrameLoop {

@@ -91,6 +91,7 @@ const ControlSpec kPalette[] = {
     {"VEEdit", Kind::Spin, "", "Vertical scale", -1, false, 7},
     {"lblWireOut", Kind::Label, "Wire out", "", -1, false, 8},
     {"spnWireOut", Kind::Spin, "", "Wire out", -1, false, 8},
+    {"btnNetOut", Kind::Button, "Apply net", "Apply net", -1, false, 9},
     {"btnPalEditor", Kind::Button, "", "Palette editor", 15, false, 6},
 };
 

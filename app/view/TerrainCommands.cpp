@@ -89,10 +89,12 @@ void TTerrainCommands::MapResolutionChanged(int index) {
   if (CurrentPosition) CurrentPosition(lat, lon);
   const int applied = terrain_.MapResolution();
   terrain_.SetMapResolution(index);
+  if (NetBeforeReload) NetBeforeReload(index);
   if (GotoLocation && !GotoLocation(lat, lon)) {
     terrain_.SetMapResolution(applied);
     if (list) list->setCurrentIndex(applied);
   }
+  if (NetAfterReload) NetAfterReload(terrain_.MapResolution());
   if (follow) {
     const QSignalBlocker quiet(follow);
     follow->setChecked(following);

@@ -24,6 +24,9 @@ public:
   // "Goto Location" for a position: the chart moves there at the new resolution. False when it
   // was not taken (another move still running): the resolution then stays as it was.
   std::function<bool(double lat, double lon)> GotoLocation;
+  // The net before the reload at resolution index k and after it.
+  std::function<void(int k)> NetBeforeReload;
+  std::function<void(int k)> NetAfterReload;
 
   void FillMapResolutions(int savedIndex);
   void MapResolutionChanged(int index);

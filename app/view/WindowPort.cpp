@@ -47,14 +47,20 @@ void TWindowPort::Handle(const platform::TWindowMessage& m) {
   if (m.number == MapUpdateMessage && parts_)
     parts_->Cameras->MapUpdate(static_cast<double>(m.wParam) * 1e-6, MapUpdateLongitude(m.lParam), MapUpdateHeading(m.lParam));
   if (!automation_) return;
-  if (m.number == PressMessage) Press(m.wParam, static_cast<int>(m.lParam));
+  // A press may open a modal window: it runs after the port's handler, so that the port can reach
+  // the window it opened.
+  if (m.number == PressMessage)
+    QMetaObject::invokeMethod(&window_, [this, m] { Press(m.wParam, static_cast<int>(m.lParam)); }, Qt::QueuedConnection);
   if (m.number == ReportStateMessage) ReportState();
   if (m.number == KeyMessage) KeyInView(static_cast<int>(m.wParam), m.lParam != 0);
   if (m.number == MouseButtonMessage)
     MouseInView(QRectF(view_.rect()).center(), m.lParam != 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
                 static_cast<Qt::MouseButton>(m.wParam), Qt::NoModifier);
   if (m.number == velmara::MouseMessage) MouseMessage(m.wParam, m.lParam);
-  if (m.number == PressInDialogMessage) PressInDialog(m.wParam, static_cast<int>(m.lParam));
+  if (m.number == PressInDialogMessage)
+    QMetaObject::invokeMethod(&window_, [this, m] { PressInDialog(m.wParam, static_cast<int>(m.lParam)); }, Qt::QueuedConnection);
+  if (m.number == SetValueMessage)
+    QMetaObject::invokeMethod(&window_, [this, m] { SetValue(m.wParam, m.lParam); }, Qt::QueuedConnection);
   if (m.number == TypeMessage) TypeInto(m.wParam, m.lParam);
   if (m.number == SetPositionMessage && parts_) parts_->Position->WritePosition({m.wParam * 1e-6, m.lParam * 1e-6});
 }
@@ -93,8 +99,14 @@ void TWindowPort::ReportState() {
   const std::string layout = " toolbarW=" + std::to_string(controls_.pnlLeftToolbar->width()) +
                              " statusFont=" + std::to_string(mouseText ? mouseText->font().pixelSize() : 0) +
                              " hudLarge=" + std::to_string(scene_.hudDisplayInfo->MenuScale == TGLMenuScale::gms1024x768 ? 1 : 0);
+  // The wire-out box, its heads-up text (blanks as "|") and whether the net is shown.
+  const auto* wire = controls_.Get<QSpinBox>("spnWireOut");
+  std::string wireText = scene_.HudWire->text();
+  std::replace(wireText.begin(), wireText.end(), ' ', '|');
+  const std::string net = " wireOut=" + std::to_string(wire ? wire->value() : 0) + " wireText=" + (wireText.empty() ? "-" : wireText) +
+                          " netShown=" + (scene_.Netform->visible() ? "1" : "0");
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + " viewW=" + std::to_string(view_.width()) +
-                               " viewH=" + std::to_string(view_.height()) + layout +
+                               " viewH=" + std::to_string(view_.height()) + layout + net +
                                (parts_ ? parts_->Marks->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
@@ -239,6 +251,24 @@ void TWindowPort::TypeInto(std::int64_t nameHash, std::int64_t key) {
       QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
       QApplication::sendEvent(widget, &release);
       return;
+    }
+}
+
+void TWindowPort::SetValue(std::int64_t nameHash, std::int64_t value) {
+  std::vector<QWidget*> windows = OpenWindows(window_);
+  windows.push_back(&window_);
+  for (QWidget* window : windows)
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (!Named(widget->objectName(), nameHash) || !widget->isEnabled()) continue;
+      if (auto* number = qobject_cast<QSpinBox*>(widget)) {
+        number->setValue(static_cast<int>(value));
+        return;
+      }
+      if (auto* text = qobject_cast<QLineEdit*>(widget)) {
+        text->setText(QString::number(value));
+        emit text->editingFinished();
+        return;
+      }
     }
 }
 

@@ -54,6 +54,7 @@ private:
   void PressInDialog(std::int64_t nameHash, int item);
   // One character or key typed into a control of an open window or of the main window.
   void TypeInto(std::int64_t nameHash, std::int64_t key);
+  void SetValue(std::int64_t nameHash, std::int64_t value);
   // One "state" line into the port's log.
   void ReportState();
 

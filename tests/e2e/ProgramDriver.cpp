@@ -97,6 +97,10 @@ bool TypeInto(const char* name, const QString& text) {
   return true;
 }
 
+bool SetValue(const char* name, long long value) {
+  return platform::PostMessage("TView3Dfrm", {SetValueMessage, ControlNameHash(name), value});
+}
+
 namespace {
 
 // The program's port log in the working folder: where it writes its state lines.

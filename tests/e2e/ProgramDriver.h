@@ -47,6 +47,9 @@ bool ClickInView(int x, int y, int modifiers = 0);
 bool PressInDialog(const char* nameOrCaption, int item = -1);
 // Types the text into the control of that name, one character after the other.
 bool TypeInto(const char* name, const QString& text);
+// Sets the box of that name, in an open window or the main window, to a number as if typed and
+// finished with Enter.
+bool SetValue(const char* name, long long value);
 
 // Asks the program for its state and returns the line it logs ("state lat=… lon=… …"), or an
 // empty text when none came within 10 s.

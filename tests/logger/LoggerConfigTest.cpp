@@ -104,6 +104,7 @@ TEST(LoggerConfigTest, AMistakeIsReportedWithItsLineAndTheRestStillCounts) {
         "[Source B]\n"
         "Source=udp:10110\n"
         "Priority=first\n"
+        "Priority=1e27\n"
         "[Source C]\n"
         "[Screen]\n"
         "stray line\n");
@@ -113,11 +114,12 @@ TEST(LoggerConfigTest, AMistakeIsReportedWithItsLineAndTheRestStillCounts) {
     const std::vector<std::string> expected = {
         "line 2: Timeout needs a number above 0",
         "line 3: \"Colour\" is not a setting of [Logger]",
-        "line 8: Priority is a whole number from 0",
-        "line 10: unknown section [Screen]",
-        "line 11: \"stray line\" is not KEY=VALUE",
+        "line 8: Priority is a whole number from 0 to 1000",
+        "line 9: Priority is a whole number from 0 to 1000",
+        "line 11: unknown section [Screen]",
+        "line 12: \"stray line\" is not KEY=VALUE",
         "line 4: \"nmea:/dev/ttyUSB0:1200\": the speed is not one of 4800, 9600, 19200, 38400, 57600, 115200",
-        "line 9: section [Source C] has no Source=",
+        "line 10: section [Source C] has no Source=",
     };
     EXPECT_EQ(config.errors, expected);
 }

@@ -21,6 +21,7 @@
 #include "link/KVTSharedMemory.h"
 #include "link/ShipDataX.h"
 #include "marks/SoundingStore.h"
+#include "platform/SharedMemory.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/IsolatedNames.h"
 
@@ -131,14 +132,14 @@ TEST_F(LoggerProgramTest, ASerialLineFillsTheBlocksAndIsOpenedAgainWhenItComesBa
   ASSERT_TRUE(navigation.Lock());
   const TNavigationRecord copy = *record;
   navigation.Unlock();
-  EXPECT_EQ(copy.LayoutVersion, NavigationLayoutVersion);
-  EXPECT_EQ(copy.Valid & (NavHeadingValid | NavSpeedValid | NavCourseValid | NavDepthValid | NavTimeValid),
+  EXPECT_EQ(+copy.LayoutVersion, NavigationLayoutVersion);
+  EXPECT_EQ(+copy.Valid & (NavHeadingValid | NavSpeedValid | NavCourseValid | NavDepthValid | NavTimeValid),
             NavHeadingValid | NavSpeedValid | NavCourseValid | NavDepthValid | NavTimeValid);
-  EXPECT_DOUBLE_EQ(copy.HeadingTrue, 61.5);
-  EXPECT_DOUBLE_EQ(copy.SpeedOverGround, 5.0);
-  EXPECT_DOUBLE_EQ(copy.SounderDepth, 42.0) << "below the transducer plus its depth";
-  EXPECT_EQ(copy.HeadingSource, static_cast<uint8_t>(THeadingSource::Gyro));
-  EXPECT_STREQ(copy.GpsSource, ("nmea:" + device.string() + ":4800").substr(0, 23).c_str());
+  EXPECT_DOUBLE_EQ(+copy.HeadingTrue, 61.5);
+  EXPECT_DOUBLE_EQ(+copy.SpeedOverGround, 5.0);
+  EXPECT_DOUBLE_EQ(+copy.SounderDepth, 42.0) << "below the transducer plus its depth";
+  EXPECT_EQ(+copy.HeadingSource, static_cast<uint8_t>(THeadingSource::Gyro));
+  EXPECT_STREQ(static_cast<const char*>(copy.GpsSource), ("nmea:" + device.string() + ":4800").substr(0, 23).c_str());
 
   // The chart switches logging off: the status word says so.
   ASSERT_TRUE(ship.WriteChannel(16, 1));
@@ -203,6 +204,48 @@ TEST_F(LoggerProgramTest, EverySoundingIsKeptWhileTheChartRecordsAndNoneWhileItD
   EXPECT_EQ(one->front().Quality, 1);
   EXPECT_EQ(one->front().Source, ("nmea:" + pty.path).substr(0, 24));
   EXPECT_DOUBLE_EQ(one->front().Time, 1797163200.0) << "the GPS's time: 2026-12-13 12:00 UTC";
+}
+
+TEST_F(LoggerProgramTest, AChartKilledHoldingTheBlockAndALoggerKilledMidRunLoseNothingThatCounts) {
+  const std::filesystem::path database = names.runtimeDir() / "Bathymetry.FDB";
+  Pty pty;
+  ::setenv("XDG_CONFIG_HOME", names.runtimeDir().c_str(), 1);
+  logger = std::make_unique<test::ChildProcess>(
+      "velmara-logger", std::vector<std::string>{"--source", "nmea:" + pty.path, "--database", database.string()},
+      (names.runtimeDir() / "logger.out").string());
+  TShipData ship;
+  ASSERT_TRUE(FeedUntil(ship, [&] { Write(pty.master, Instruments("5730.000")); }, At("5730.000"))) << LoggerOutput();
+
+  // A chart dies while it holds the vessel block's mutex.
+  const pid_t chart = ::fork();
+  if (chart == 0) {
+    TKVTSharedMemory block;
+    block.SetName(VesselBlock.name);
+    block.Size = VesselBlock.size;
+    if (block.Open() && block.MapView() && block.Lock()) ::raise(SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(chart, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the chart stand-in did not get the lock";
+  EXPECT_TRUE(FeedUntil(ship, [&] { Write(pty.master, Instruments("5731.000")); }, At("5731.000")))
+      << "the logger goes on writing\n" << LoggerOutput();
+
+  // The logger is killed: what it heard up to a second before is in the store.
+  for (int i = 0; i < 25; ++i) {
+    Write(pty.master, Instruments("5732.000"));
+    std::this_thread::sleep_for(100ms);
+  }
+  std::this_thread::sleep_for(1500ms);
+  logger->Stop(SIGKILL);
+  for (const char* name : {VesselBlock.name, NavigationBlock.name}) {  // what the killed logger left
+    platform::UnlinkSharedObject(name);
+    platform::UnlinkSharedObject(platform::MutexNameFor(name));
+  }
+  TSoundingStore store(EmbeddedDatabaseSettings(database));
+  const auto kept = store.Read({57.532, 9.7, 57.534, 9.8});
+  ASSERT_TRUE(kept) << store.LastError();
+  EXPECT_GE(kept->size(), 20u) << LoggerOutput();
 }
 
 // A listening socket on a free loopback port.
@@ -352,9 +395,9 @@ TEST_F(LoggerProgramTest, ASignalKServerPassesOnOurLogAndTheLoggerFollowsItsStre
   ::waitpid(server, nullptr, 0);
   ASSERT_TRUE(heard) << LoggerOutput() << "\n-- signalk-server:\n" << test::ChildProcess::ReadFile(serverOutput);
   ASSERT_TRUE(read);
-  EXPECT_NEAR(navigation.HeadingTrue, 61.5, 1e-6);
-  EXPECT_NEAR(navigation.SpeedOverGround, 5.0, 1e-3);
-  EXPECT_NEAR(navigation.CourseOverGround, 60.0, 1e-6);
+  EXPECT_NEAR(+navigation.HeadingTrue, 61.5, 1e-6);
+  EXPECT_NEAR(+navigation.SpeedOverGround, 5.0, 1e-3);
+  EXPECT_NEAR(+navigation.CourseOverGround, 60.0, 1e-6);
 }
 
 }  // namespace

@@ -106,19 +106,19 @@ TEST_F(TFusionFixture, TheNavigationBlockCarriesEachCurrentValueWithItsBitAndSou
     const TNavigationFix fix = fusion.Current(10.5);
     const velmara::TNavigationRecord r = MakeNavigationRecord(fusion, fix, TPosition{57.5001, 9.75}, 7);
 
-    EXPECT_EQ(r.Sequence, 7u);
-    EXPECT_EQ(r.LayoutVersion, velmara::NavigationLayoutVersion);
-    EXPECT_EQ(r.Valid, velmara::NavTimeValid | velmara::NavHeadingValid | velmara::NavSpeedValid |
+    EXPECT_EQ(+r.Sequence, 7u);
+    EXPECT_EQ(+r.LayoutVersion, velmara::NavigationLayoutVersion);
+    EXPECT_EQ(+r.Valid, velmara::NavTimeValid | velmara::NavHeadingValid | velmara::NavSpeedValid |
                            velmara::NavCourseValid | velmara::NavDepthValid | velmara::NavVariationValid |
                            velmara::NavSoundingPositionValid)
         << "no water temperature was heard";
-    EXPECT_DOUBLE_EQ(r.UtcTime, 1797142512.0);  // 2026-12-13 06:15:12 UTC
-    EXPECT_DOUBLE_EQ(r.HeadingTrue, 61.5);
-    EXPECT_EQ(r.HeadingSource, static_cast<uint8_t>(velmara::THeadingSource::Gyro));
-    EXPECT_DOUBLE_EQ(r.SounderDepth, 40.8);
-    EXPECT_DOUBLE_EQ(r.Variation, -2.0);
-    EXPECT_DOUBLE_EQ(r.SoundingLatitude, 57.5001);
-    EXPECT_EQ(r.FixQuality, 1) << "the position of the preferred RMC, not the second GPS's DGPS";
+    EXPECT_DOUBLE_EQ(+r.UtcTime, 1797142512.0);  // 2026-12-13 06:15:12 UTC
+    EXPECT_DOUBLE_EQ(+r.HeadingTrue, 61.5);
+    EXPECT_EQ(+r.HeadingSource, static_cast<uint8_t>(velmara::THeadingSource::Gyro));
+    EXPECT_DOUBLE_EQ(+r.SounderDepth, 40.8);
+    EXPECT_DOUBLE_EQ(+r.Variation, -2.0);
+    EXPECT_DOUBLE_EQ(+r.SoundingLatitude, 57.5001);
+    EXPECT_EQ(+r.FixQuality, 1) << "the position of the preferred RMC, not the second GPS's DGPS";
     EXPECT_STREQ(r.GpsSource, "nmea:/dev/ttyUSB0");
     EXPECT_STREQ(r.SounderSource, "nmea:/dev/ttyUSB0");
 

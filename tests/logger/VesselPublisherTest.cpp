@@ -55,18 +55,18 @@ TEST(VesselPublisherTest, ALostPositionKeepsTheLastAndTheChartsFieldsStay) {
     TVesselPublishing publishing;
     publishing.tide = 1.25;
     PublishVessel(Fix(true, true, 42.0), publishing, record);
-    EXPECT_EQ(record.Latitude, 57.5);
-    EXPECT_EQ(record.Longitude, 9.75);
-    EXPECT_EQ(record.TideValid, 1);
-    EXPECT_EQ(record.Tide, 1.25);
+    EXPECT_EQ(+record.Latitude, 57.5);
+    EXPECT_EQ(+record.Longitude, 9.75);
+    EXPECT_EQ(+record.TideValid, 1);
+    EXPECT_EQ(+record.Tide, 1.25);
 
     PublishVessel(Fix(false, true, 42.0), TVesselPublishing{}, record);
-    EXPECT_EQ(record.Latitude, 57.5);
-    EXPECT_EQ(record.Status, StatusPositionProblem);
-    EXPECT_EQ(record.TideValid, 0);
-    EXPECT_EQ(record.LoggingSwitch, 1);
-    EXPECT_EQ(record.NetLatitude, 57.49);
-    EXPECT_EQ(record.NetOpening, 5.0f);
+    EXPECT_EQ(+record.Latitude, 57.5);
+    EXPECT_EQ(+record.Status, StatusPositionProblem);
+    EXPECT_EQ(+record.TideValid, 0);
+    EXPECT_EQ(+record.LoggingSwitch, 1);
+    EXPECT_EQ(+record.NetLatitude, 57.49);
+    EXPECT_EQ(+record.NetOpening, 5.0f);
     EXPECT_TRUE(LoggingSuspendedByChart(record));
 }
 

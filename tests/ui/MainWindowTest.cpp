@@ -7,6 +7,7 @@
 #include "app/shell/ProgramValues.h"
 #include "app/view/ControlCommands.h"
 #include "app/view/SceneView.h"
+#include "controls/IASciEdit.h"
 #include "controls/KVTLED.h"
 #include "controls/KVTTransBtn.h"
 #include "terrain/ProgressFrm.h"
@@ -19,6 +20,7 @@
 #include "scene/objects/Pipe.h"
 #include "scene/objects/Sprite.h"
 #include "platform/MessagePort.h"
+#include "platform/ProcessList.h"
 #include "platform/Registry.h"
 #include "tests/support/IsolatedNames.h"
 #include "tests/support/PumpUntil.h"
@@ -38,6 +40,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -244,6 +247,10 @@ TEST_F(MainWindowTest, TheMarksDatabaseIsOpenedAtSetUpOrSaidToBeUnavailable) {
     if (!with.opens) {
       EXPECT_TRUE(said.contains(QString::fromStdString(with.file.string()))) << "the message names the file";
     }
+    // The engine this program has open is the database server its lamp reports.
+    Parts().StatusLamps->CheckLamps();
+    const bool server = platform::IsProcessRunning("firebird") || platform::IsProcessRunning("fbguard");
+    EXPECT_EQ(window_->Controls().Get<TKVTLED>("ledFirebird")->Status(), with.opens || server);
     window_.reset();
   }
 }
@@ -477,6 +484,49 @@ TEST_F(MainWindowTest, DataMaintenanceBacksUpRestoresAndValidatesTheMarksDatabas
   }
 }
 
+// The position boxes through the keyboard: only digits (and the minutes' point) go in, and each box
+// keeps its form when the entry is finished: whole degrees, minutes with two decimals.
+TEST_F(MainWindowTest, PositionBoxesTakeNumbersOnlyAndKeepTheirForm) {
+  Build({});
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* entered;
+    const char* shown;
+  } cases[] = {{"Lat_1", "4x1-,", "41", "41"}, {"Long_1", "1a7+4", "174", "174"}, {"Lat_2", "1x3.5,0", "13.50", "13.50"},
+               {"Long_2", "-7.5e", "7.5", "7.50"}};
+  for (const auto& with : cases) {
+    SCOPED_TRACE(with.name);
+    auto* box = window_->Controls().Get<TIASciEdit>(with.name);
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, with.typed);
+    EXPECT_EQ(box->text(), with.entered) << "letters and signs are refused";
+    box->Validate();
+    EXPECT_EQ(box->text(), with.shown);
+    EXPECT_FALSE(box->InError());
+  }
+}
+
+// Help with no program on the desktop for its file says so, naming it; the About box gives the
+// program's version.
+TEST_F(MainWindowTest, HelpSaysWhatItCannotOpenAndAboutGivesTheVersion) {
+  Build({});
+  const std::filesystem::path log = TErrorLog::FileFor(VELMARA_PROGRAM_DIR);
+  const qint64 logBefore = FileSize(log);
+  window_->Help2Click();
+  const QString said = FileText(log, logBefore);
+  EXPECT_TRUE(said.contains("VelmaraHelp.html")) << said.toStdString();
+  EXPECT_TRUE(said.contains("No program on this desktop opens")) << said.toStdString();
+
+  const QString version = QCoreApplication::applicationVersion();
+  QCoreApplication::setApplicationVersion("9.8.7");
+  QuestionAnswerer about(QMessageBox::Ok);
+  window_->About1Click();
+  QCoreApplication::setApplicationVersion(version);
+  EXPECT_TRUE(about.question.contains("Version 9.8.7")) << about.question.toStdString();
+}
+
 // The sky camera four times as far from the boat as it starts: the boat is drawn four times as big.
 class BoatScaleTest : public MainWindowTest {
 protected:
@@ -505,6 +555,11 @@ TEST_F(BoatScaleTest, ACameraChangeRescalesTheBoat) {
   EXPECT_TRUE(Parts().Rescale.Pending());
   Parts().Boat->RescaleIfAsked();
   EXPECT_NEAR(BoatScale(), base_ * Parts().Boat->ScaleFactor(), 1e-4);
+  // The heading arrow widens with the boat and keeps its length, its tail on the boat.
+  const scene::ArrowLine& arrow = *window_->MainScene().GLHeadingVector;
+  EXPECT_NEAR(arrow.scale().x, 0.3f * Parts().Boat->ScaleFactor(), 1e-4);
+  EXPECT_FLOAT_EQ(arrow.scale().z, 1.0f);
+  EXPECT_EQ(arrow.position(), glm::vec3(0.0f));
   EXPECT_FALSE(Parts().Rescale.Pending()) << "the request is taken once";
 }
 
