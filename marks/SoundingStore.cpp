@@ -1,7 +1,5 @@
 #include "marks/SoundingStore.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "base/Geodesy.h"
 #include "curvix/curvix.h"
+#include "marks/SoundingEngine.h"
 
 namespace velmara {
 namespace {
@@ -33,8 +32,6 @@ double FrameY(double lat) {
 void UseChartKeyFrame() { peano_range(0.0, kFrameWidth, -kFrameHalfHeight, kFrameHalfHeight); }
 
 int64_t Signed(uint64_t key) { return static_cast<int64_t>(key ^ kSignFlip); }
-
-std::string ErrorText(const QSqlQuery& query) { return query.lastError().text().toStdString(); }
 
 // The key ranges of the cells that cover the rectangle (x west to east, y south to north).
 std::vector<std::pair<int64_t, int64_t>> CoveringRanges(double x1, double y1, double x2, double y2) {
@@ -78,29 +75,6 @@ std::vector<std::pair<int64_t, int64_t>> KeyRanges(double x1, double y1, double 
   return joined;
 }
 
-bool Inside(const TStoredSounding& s, const TGeoRectangle& area) {
-  if (s.Lat < area.South || s.Lat > area.North) return false;
-  if (area.West <= area.East) return s.Lng >= area.West && s.Lng <= area.East;
-  return s.Lng >= area.West || s.Lng <= area.East;  // across the date line
-}
-
-constexpr std::size_t kRowsPerStatement = 64;
-
-// One statement inserting `rows` soundings, eight values a row.
-QString InsertBlock(std::size_t rows) {
-  QString parameters, inserts;
-  for (std::size_t r = 0; r < rows; ++r) {
-    const QString n = QString::number(r);
-    parameters += QStringLiteral("%1k%2 bigint = ?, t%2 double precision = ?, a%2 double precision = ?,"
-                                 " o%2 double precision = ?, d%2 float = ?, h%2 float = ?, q%2 smallint = ?,"
-                                 " s%2 varchar(24) character set UTF8 = ?")
-                      .arg(r == 0 ? "" : ", ", n);
-    inserts += QStringLiteral(" insert into soundings (SKEY, STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE)"
-                              " values (:k%1, :t%1, :a%1, :o%1, :d%1, :h%1, :q%1, :s%1);")
-                   .arg(n);
-  }
-  return "execute block (" + parameters + ") as begin" + inserts + " end";
-}
 
 // The key in the frame set last.
 int64_t KeyInFrame(double lat, double lng) {
@@ -121,39 +95,12 @@ TSoundingStore::TSoundingStore(TDatabaseSettings settings) : data_(std::move(set
 bool TSoundingStore::Store(const std::vector<TStoredSounding>& batch) {
   if (batch.empty()) return true;
   UseChartKeyFrame();  // the frame is the process's: whoever used it last may have changed it
+  std::vector<int64_t> keys(batch.size());
+  for (std::size_t i = 0; i < batch.size(); ++i) keys[i] = KeyInFrame(batch[i].Lat, batch[i].Lng);
+  // The insert runs in a transaction of its own on the connection, committed before it returns;
+  // the driver's transaction around it stays empty.
   return data_.InTransaction(
-      [&batch](QSqlDatabase& db, std::string& error) {
-        // Many rows a statement: the engine's work per row is small beside the work per
-        // statement. (The driver binds a statement to the transaction it was prepared in.)
-        QSqlQuery block(db), row(db);
-        if ((batch.size() >= kRowsPerStatement && !block.prepare(InsertBlock(kRowsPerStatement))) ||
-            !row.prepare(InsertBlock(1))) {
-          error = ErrorText(block.lastError().isValid() ? block : row);
-          return false;
-        }
-        for (std::size_t first = 0; first < batch.size();) {
-          const std::size_t rows = batch.size() - first >= kRowsPerStatement ? kRowsPerStatement : 1;
-          QSqlQuery& insert = rows == kRowsPerStatement ? block : row;
-          int at = 0;
-          for (std::size_t i = first; i < first + rows; ++i) {
-            const TStoredSounding& s = batch[i];
-            insert.bindValue(at++, QVariant::fromValue<qlonglong>(KeyInFrame(s.Lat, s.Lng)));
-            insert.bindValue(at++, s.Time);
-            insert.bindValue(at++, s.Lat);
-            insert.bindValue(at++, s.Lng);
-            insert.bindValue(at++, s.Depth);
-            insert.bindValue(at++, s.Tide ? QVariant(*s.Tide) : QVariant(QMetaType::fromType<float>()));
-            insert.bindValue(at++, s.Quality);
-            insert.bindValue(at++, QString::fromStdString(s.Source));
-          }
-          if (!insert.exec()) {
-            error = ErrorText(insert);
-            return false;
-          }
-          first += rows;
-        }
-        return true;
-      },
+      [&](QSqlDatabase& db, std::string& error) { return InsertSoundings(db, batch, keys, error); },
       "Cannot store soundings: ");
 }
 
@@ -164,44 +111,7 @@ std::optional<std::vector<TStoredSounding>> TSoundingStore::Read(const TGeoRecta
   UseChartKeyFrame();
   std::vector<TStoredSounding> found;
   const bool read = data_.InTransaction(
-      [&](QSqlDatabase& db, std::string& error) {
-        QSqlQuery select(db);
-        select.setForwardOnly(true);
-        // The key ranges bound the index walk; the positions leave out the rows of the covering
-        // cells outside the rectangle before they are handed over.
-        const bool acrossDateLine = area.West > area.East;
-        if (!select.prepare(QStringLiteral("select STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE from soundings"
-                                           " where SKEY between ? and ? and LAT between ? and ? and (LNG >= ? %1 LNG <= ?)")
-                                .arg(acrossDateLine ? "or" : "and"))) {
-          error = ErrorText(select);
-          return false;
-        }
-        for (const auto& [low, high] : KeyRanges(x1, y1, x2, y2)) {
-          select.bindValue(0, QVariant::fromValue<qlonglong>(low));
-          select.bindValue(1, QVariant::fromValue<qlonglong>(high));
-          select.bindValue(2, area.South);
-          select.bindValue(3, area.North);
-          select.bindValue(4, area.West);
-          select.bindValue(5, area.East);
-          if (!select.exec()) {
-            error = ErrorText(select);
-            return false;
-          }
-          while (select.next()) {
-            TStoredSounding s;
-            s.Time = select.value(0).toDouble();
-            s.Lat = select.value(1).toDouble();
-            s.Lng = select.value(2).toDouble();
-            s.Depth = select.value(3).toFloat();
-            if (!select.isNull(4)) s.Tide = select.value(4).toFloat();
-            s.Quality = static_cast<int16_t>(select.value(5).toInt());
-            s.Source = select.value(6).toString().toStdString();
-            if (Inside(s, area)) found.push_back(std::move(s));
-          }
-          select.finish();
-        }
-        return true;
-      },
+      [&](QSqlDatabase& db, std::string& error) { return ReadSoundings(db, KeyRanges(x1, y1, x2, y2), area, found, error); },
       "Cannot read soundings: ");
   if (!read) return std::nullopt;
   return found;

@@ -3,6 +3,7 @@
 #include "app/settings/StartupDefaults.h"
 #include "app/shell/ErrorLog.h"
 #include "app/shell/ProgramValues.h"
+#include "app/view/MarkDatabase.h"
 #include "app/view/SceneView.h"
 #include "app/view/UserMessages.h"
 #include "controls/KVTTransBtn.h"
@@ -133,6 +134,10 @@ void TChartParts::BuildLookAndCommands() {
     return Position->btnAcceptPosClick();
   };
   StatusLamps = std::make_unique<TStatusLamps>(controls, Frames->ShipData(), *scene.hudDisplayInfo, *Look);
+  StatusLamps->EmbeddedDatabaseInUse = [this] {
+    const TS3DDataModule& data = window_.database.DataModule();
+    return data.Connected() && !NamesServer(data.Settings().Database);
+  };
   // The logging program's daily warning: a box that does not stop the chart, and a line in the log.
   Frames->ShipData().OnWarning = [this](const std::string& text) {
     TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(text, "warning");
@@ -263,6 +268,7 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
   const TSceneView& view = window_.view;
   const std::pair<const char*, bool> hooks[] = {
       {"Terrain.OnError", bool(Terrain->OnError)},
+      {"StatusLamps.EmbeddedDatabaseInUse", bool(StatusLamps->EmbeddedDatabaseInUse)},
       {"Frames.LegendChanged", bool(Frames->Hooks.LegendChanged)},
       {"Frames.HeadingChanged", bool(Frames->Hooks.HeadingChanged)},
       {"Frames.IncomingStatus", bool(Frames->Hooks.IncomingStatus)},

@@ -60,7 +60,8 @@ void TStatusLamps::CheckLamps() {
                                                     platform::IsProcessRunning("velmara-logger") ||
                                                     platform::IsProcessRunning("nautrec-sim"));
   SetLamp(controls_.Get<TKVTLED>("ledNautbase"), platform::IsProcessRunning("NautbaseSvc") || platform::IsProcessRunning("nautbase"));
-  SetLamp(controls_.Get<TKVTLED>("ledFirebird"), platform::IsProcessRunning("firebird") || platform::IsProcessRunning("fbguard"));
+  SetLamp(controls_.Get<TKVTLED>("ledFirebird"), (EmbeddedDatabaseInUse && EmbeddedDatabaseInUse()) ||
+                                                     platform::IsProcessRunning("firebird") || platform::IsProcessRunning("fbguard"));
   TDataRec record;
   if (!shipData_.ReadStatusRecord(record)) return;
   std::string tide;

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 
 namespace velmara {
 
@@ -21,6 +23,9 @@ class TStatusLamps {
 public:
   // The check boxes take the colours of `look`'s panel scheme.
   TStatusLamps(const TMainControls& controls, TShipData& shipData, TGLKVTMenu& hud, const TTerrainLook& look);
+
+  // Whether this program has the embedded database engine open: it is the database server then.
+  std::function<bool()> EmbeddedDatabaseInUse;
 
   // The process and service lamps, then the tide line.
   void CheckLamps();

@@ -20,6 +20,7 @@
 #include "scene/objects/Pipe.h"
 #include "scene/objects/Sprite.h"
 #include "platform/MessagePort.h"
+#include "platform/ProcessList.h"
 #include "platform/Registry.h"
 #include "tests/support/IsolatedNames.h"
 #include "tests/support/PumpUntil.h"
@@ -246,6 +247,10 @@ TEST_F(MainWindowTest, TheMarksDatabaseIsOpenedAtSetUpOrSaidToBeUnavailable) {
     if (!with.opens) {
       EXPECT_TRUE(said.contains(QString::fromStdString(with.file.string()))) << "the message names the file";
     }
+    // The engine this program has open is the database server its lamp reports.
+    Parts().StatusLamps->CheckLamps();
+    const bool server = platform::IsProcessRunning("firebird") || platform::IsProcessRunning("fbguard");
+    EXPECT_EQ(window_->Controls().Get<TKVTLED>("ledFirebird")->Status(), with.opens || server);
     window_.reset();
   }
 }
