@@ -144,6 +144,8 @@ bool TS3DDataModule::Run(TFamily family, const std::vector<TStatement>& statemen
     lastError_ = errorPrefix + ErrorText(db.lastError());
     return false;
   }
+  // Rows are walked once, front to back: the driver need not keep them for going back.
+  query.setForwardOnly(true);
   for (const TStatement& statement : statements) {
     query.finish();
     if (!query.prepare(statement.sql)) {

@@ -1,6 +1,7 @@
 #include "app/view/NetControl.h"
 
 #include "app/logic/MouseNavigation.h"
+#include "app/logic/ScreenScale.h"
 #include "app/shell/ProgramValues.h"
 #include "app/view/CameraControl.h"
 #include "app/view/ChartTerrain.h"
@@ -161,7 +162,9 @@ void TNetControl::btnNetOutClick() {
     hooks.SetNetOut = [this](bool out) { SetNetOut(out); };
     hooks.Redraw = [this] { context_.view.update(); };
     hooks.CancelNet = [this] { CancelNet(); };
-    dialog_ = std::make_unique<TNetFrm>(State, *wireOut_, context_.netFolder, hooks, 100, &context_.window);
+    // Sized with the window's controls for the screen it is on.
+    const int scale = ScreenScalePercent(context_.window.width(), context_.window.height());
+    dialog_ = std::make_unique<TNetFrm>(State, *wireOut_, context_.netFolder, hooks, scale, &context_.window);
     State.NetOption = static_cast<std::uint8_t>(Setup.OptionIndex + 1);
   }
   if (!dialog_) return;

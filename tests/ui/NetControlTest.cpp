@@ -181,6 +181,32 @@ TEST_F(NetControlTest, TheWireOutBoxFollowsArrowsAtOnceAndTypingTwoSecondsLater)
   EXPECT_EQ(minutes->text(), "-");
 }
 
+TEST_F(NetControlTest, DisplayItemsAndTheHighestResolution) {
+  TMainScene& scene = window_->MainScene();
+  QAction* modelDepth = window_->Controls().Action("mnuDisplayModelDepth");
+  QAction* wireText = window_->Controls().Action("mnuDisplayWireout");
+  modelDepth->trigger();
+  EXPECT_TRUE(scene.hudBoatDepth->visible());
+  modelDepth->trigger();
+  EXPECT_FALSE(scene.hudBoatDepth->visible());
+  wireText->trigger();
+  EXPECT_FALSE(scene.HudWire->visible()) << "no wire text while the net is in";
+  ApplyBottomTrawl();
+  EXPECT_TRUE(scene.HudWire->visible());
+  wireText->trigger();
+  EXPECT_FALSE(scene.HudWire->visible());
+
+  // At the highest resolution the net is hidden and the wire out locked; back, both return.
+  Trawl().ResolutionChanging(5);
+  Trawl().ResolutionChanged(5);
+  EXPECT_FALSE(scene.Netform->visible());
+  EXPECT_TRUE(WireOut().isReadOnly());
+  Trawl().ResolutionChanging(1);
+  Trawl().ResolutionChanged(1);
+  EXPECT_TRUE(scene.Netform->visible());
+  EXPECT_FALSE(WireOut().isReadOnly());
+}
+
 TEST_F(NetControlTest, TrawlAndCursorWindowsOpenFromTheirControls) {
   ApplyBottomTrawl();
   QAction* trawl = window_->Controls().Action("mnuTrawlInfo");
