@@ -47,20 +47,22 @@ void TWindowPort::Handle(const platform::TWindowMessage& m) {
   if (m.number == MapUpdateMessage && parts_)
     parts_->Cameras->MapUpdate(static_cast<double>(m.wParam) * 1e-6, MapUpdateLongitude(m.lParam), MapUpdateHeading(m.lParam));
   if (!automation_) return;
-  // A press may open a modal window: it runs after the port's handler, so that the port can reach
-  // the window it opened.
-  if (m.number == PressMessage)
-    QMetaObject::invokeMethod(&window_, [this, m] { Press(m.wParam, static_cast<int>(m.lParam)); }, Qt::QueuedConnection);
+  // The commands of tests and automation run after the port's handler, in the order they came: a
+  // press may open a modal window that a later command has to reach, and a click must not
+  // overtake the press that chose what it places.
+  QMetaObject::invokeMethod(&window_, [this, m] { Automate(m); }, Qt::QueuedConnection);
+}
+
+void TWindowPort::Automate(const platform::TWindowMessage& m) {
+  if (m.number == PressMessage) Press(m.wParam, static_cast<int>(m.lParam));
   if (m.number == ReportStateMessage) ReportState();
   if (m.number == KeyMessage) KeyInView(static_cast<int>(m.wParam), m.lParam != 0);
   if (m.number == MouseButtonMessage)
     MouseInView(QRectF(view_.rect()).center(), m.lParam != 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
                 static_cast<Qt::MouseButton>(m.wParam), Qt::NoModifier);
   if (m.number == velmara::MouseMessage) MouseMessage(m.wParam, m.lParam);
-  if (m.number == PressInDialogMessage)
-    QMetaObject::invokeMethod(&window_, [this, m] { PressInDialog(m.wParam, static_cast<int>(m.lParam)); }, Qt::QueuedConnection);
-  if (m.number == SetValueMessage)
-    QMetaObject::invokeMethod(&window_, [this, m] { SetValue(m.wParam, m.lParam); }, Qt::QueuedConnection);
+  if (m.number == PressInDialogMessage) PressInDialog(m.wParam, static_cast<int>(m.lParam));
+  if (m.number == SetValueMessage) SetValue(m.wParam, m.lParam);
   if (m.number == TypeMessage) TypeInto(m.wParam, m.lParam);
   if (m.number == SetPositionMessage && parts_) parts_->Position->WritePosition({m.wParam * 1e-6, m.lParam * 1e-6});
 }

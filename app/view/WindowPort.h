@@ -41,6 +41,8 @@ public:
 
   bool Automation() const { return automation_; }
   void Handle(const platform::TWindowMessage& message);
+  // One command of tests and automation, run queued after the handler.
+  void Automate(const platform::TWindowMessage& message);
 
 private:
   // A control or menu item pressed through the port.
