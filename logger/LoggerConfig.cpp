@@ -65,12 +65,12 @@ public:
                 continue;
             }
             TSourceParse parse = ParseSourceSpec(source.text);
-            if (!parse.spec) {
+            if (!parse.address) {
                 Error(source.line, parse.error);
                 continue;
             }
-            parse.spec->priority = source.priority ? *source.priority : next++;
-            config_.sources.push_back(*parse.spec);
+            parse.address->priority = source.priority ? *source.priority : next++;
+            config_.sources.push_back(*parse.address);
         }
         std::stable_sort(config_.sources.begin(), config_.sources.end(),
                          [](const TSourceSpec& a, const TSourceSpec& b) { return a.priority < b.priority; });
@@ -152,12 +152,12 @@ std::vector<std::string> UseCommandLineSources(TLoggerConfig& config, const std:
     config.sources.clear();
     for (const std::string& text : texts) {
         TSourceParse parse = ParseSourceSpec(text);
-        if (!parse.spec) {
+        if (!parse.address) {
             errors.push_back(parse.error);
             continue;
         }
-        parse.spec->priority = static_cast<int>(config.sources.size());
-        config.sources.push_back(*parse.spec);
+        parse.address->priority = static_cast<int>(config.sources.size());
+        config.sources.push_back(*parse.address);
     }
     return errors;
 }

@@ -42,12 +42,12 @@ TSourceParse HostAndPort(std::string_view text, const std::vector<std::string_vi
     std::optional<int> port = defaultPort;
     if (parts.size() == 3) port = ReadPort(parts[2]);
     if (!port) return Refuse(text, parts.size() == 3 ? "the port is not a number from 1 to 65535" : "the port is missing");
-    TSourceSpec spec;
-    spec.kind = kind;
-    spec.text = std::string(text);
-    spec.host = std::string(parts[1]);
-    spec.port = *port;
-    return {spec, {}};
+    TSourceSpec address;
+    address.kind = kind;
+    address.text = std::string(text);
+    address.host = std::string(parts[1]);
+    address.port = *port;
+    return {address, {}};
 }
 
 } // namespace
@@ -65,27 +65,27 @@ TSourceParse ParseSourceSpec(std::string_view text) {
     if (kind == "tcp") return HostAndPort(text, parts, TSourceKind::Tcp, std::nullopt);
     if (kind == "gpsd") return HostAndPort(text, parts, TSourceKind::Gpsd, GpsdPort);
     if (kind == "signalk") return HostAndPort(text, parts, TSourceKind::SignalK, SignalKPort);
-    TSourceSpec spec;
-    spec.text = std::string(text);
+    TSourceSpec address;
+    address.text = std::string(text);
     if (kind == "udp") {
         const std::optional<int> port = parts.size() == 2 ? ReadPort(parts[1]) : std::nullopt;
         if (!port) return Refuse(text, "write udp:PORT with a port from 1 to 65535");
-        spec.kind = TSourceKind::Udp;
-        spec.port = *port;
-        return {spec, {}};
+        address.kind = TSourceKind::Udp;
+        address.port = *port;
+        return {address, {}};
     }
     if (kind == "nmea") {
         if (parts.size() < 2 || parts[1].empty()) return Refuse(text, "the serial device is missing");
         if (parts.size() > 3) return Refuse(text, "too many \":\"");
-        spec.kind = TSourceKind::Serial;
-        spec.device = std::string(parts[1]);
+        address.kind = TSourceKind::Serial;
+        address.device = std::string(parts[1]);
         if (parts.size() == 3) {
             const std::optional<int> baud = ReadNumber(parts[2], 1, 1 << 30);
             if (!baud || !IsSerialSpeed(*baud))
                 return Refuse(text, "the speed is not one of 4800, 9600, 19200, 38400, 57600, 115200");
-            spec.baud = *baud;
+            address.baud = *baud;
         }
-        return {spec, {}};
+        return {address, {}};
     }
     return Refuse(text, "unknown kind of source (nmea, tcp, udp, gpsd or signalk)");
 }

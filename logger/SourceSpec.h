@@ -27,8 +27,8 @@ struct TSourceSpec {
 };
 
 struct TSourceParse {
-    std::optional<TSourceSpec> spec;
-    std::string error;  // why the text is not a source, when spec is empty
+    std::optional<TSourceSpec> address;
+    std::string error;  // why the text is not a source, when address is empty
 };
 
 // Reads one source text; the priority is left 0 for the caller to set.

@@ -60,12 +60,12 @@ TNetFrm::TNetFrm(TNetState& state, QSpinBox& wireOutBox, std::filesystem::path n
 
   auto* grid = new QGridLayout();
   for (int i = 0; i < 7; ++i) {
-    const TBoxSpec& spec = kBoxes[i];
-    boxes_[static_cast<std::size_t>(i)] = NumberBox(spec.name, spec.hint, NetBoxRanges[static_cast<std::size_t>(i)], spec.value);
+    const TBoxSpec& entry = kBoxes[i];
+    boxes_[static_cast<std::size_t>(i)] = NumberBox(entry.name, entry.hint, NetBoxRanges[static_cast<std::size_t>(i)], entry.value);
     auto* unit = new QLabel("(m)", this);
-    unit->setObjectName(QString("lblUnit") + spec.name);
+    unit->setObjectName(QString("lblUnit") + entry.name);
     unitLabels_[static_cast<std::size_t>(i)] = unit;
-    grid->addWidget(new QLabel(spec.hint, this), i, 0);
+    grid->addWidget(new QLabel(entry.hint, this), i, 0);
     grid->addWidget(boxes_[static_cast<std::size_t>(i)], i, 1);
     grid->addWidget(unit, i, 2);
   }

@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     for (std::size_t i = 0; i < config.sources.size(); ++i) {
         const TSourceSpec& source = config.sources[i];
         Check(source.priority >= 0 && (i == 0 || config.sources[i - 1].priority <= source.priority));
-        Check(ParseSourceSpec(source.text).spec.has_value());
+        Check(ParseSourceSpec(source.text).address.has_value());
         Check(source.kind == TSourceKind::Serial ? IsSerialSpeed(source.baud) && !source.device.empty()
                                                   : source.port >= 1 && source.port <= 65535);
     }
     const TSourceParse single = ParseSourceSpec(text);
-    Check(single.spec.has_value() != !single.error.empty());
+    Check(single.address.has_value() != !single.error.empty());
     return 0;
 }

@@ -7,15 +7,15 @@
 
 namespace velmara::logger {
 
-TGpsdSource::TGpsdSource(TSourceSpec spec, TSourceEvents events)
-    : TSource(std::move(spec), std::move(events)), data_(std::make_unique<gps_data_t>()) {}
+TGpsdSource::TGpsdSource(TSourceSpec address, TSourceEvents events)
+    : TSource(std::move(address), std::move(events)), data_(std::make_unique<gps_data_t>()) {}
 
 TGpsdSource::~TGpsdSource() { Close(); }
 
 void TGpsdSource::Start() {
     Close();
-    const std::string port = std::to_string(spec().port);
-    if (gps_open(spec().host.c_str(), port.c_str(), data_.get()) != 0)
+    const std::string port = std::to_string(address().port);
+    if (gps_open(address().host.c_str(), port.c_str(), data_.get()) != 0)
         return Lost(std::string("cannot reach gpsd: ") + gps_errstr(errno));
     open_ = true;
     if (gps_stream(data_.get(), WATCH_ENABLE | WATCH_NMEA, nullptr) != 0) {

@@ -13,7 +13,7 @@ namespace velmara::logger {
 
 class TGpsdSource final : public TSource {
 public:
-    TGpsdSource(TSourceSpec spec, TSourceEvents events);
+    TGpsdSource(TSourceSpec address, TSourceEvents events);
     ~TGpsdSource() override;
     void Start() override;
 

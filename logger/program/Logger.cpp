@@ -10,8 +10,8 @@ TLogger::TLogger(const TLoggerConfig& config, TLoggerBlocks& blocks, Log log, St
     : config_(config), blocks_(blocks), log_(std::move(log)), store_(std::move(store)), fusion_(config.fusion) {
     publishing_.maxDepth = config.maxDepth;
     clock_.start();
-    for (const TSourceSpec& spec : config_.sources) {
-        const int id = fusion_.AddSource(spec.text, spec.priority);
+    for (const TSourceSpec& address : config_.sources) {
+        const int id = fusion_.AddSource(address.text, address.priority);
         TSourceEvents events;
         events.reading = [this, id](const TNmeaSentence& reading) { Reading(id, reading); };
         events.tide = [this](double metres) {
@@ -19,7 +19,7 @@ TLogger::TLogger(const TLoggerConfig& config, TLoggerBlocks& blocks, Log log, St
             tideTime_ = Now();
         };
         events.log = log_;
-        sources_.push_back(MakeSource(spec, std::move(events)));
+        sources_.push_back(MakeSource(address, std::move(events)));
     }
     publishTimer_.setInterval(PublishMs);
     connect(&publishTimer_, &QTimer::timeout, this, [this] { Publish(); });

@@ -5,15 +5,15 @@
 
 namespace velmara::logger {
 
-std::unique_ptr<TSource> MakeSource(const TSourceSpec& spec, TSourceEvents events) {
-    switch (spec.kind) {
-    case TSourceKind::Serial: return std::make_unique<TSerialSource>(spec, std::move(events));
-    case TSourceKind::Tcp: return std::make_unique<TTcpSource>(spec, std::move(events));
-    case TSourceKind::Udp: return std::make_unique<TUdpSource>(spec, std::move(events));
-    case TSourceKind::Gpsd: return std::make_unique<TGpsdSource>(spec, std::move(events));
+std::unique_ptr<TSource> MakeSource(const TSourceSpec& address, TSourceEvents events) {
+    switch (address.kind) {
+    case TSourceKind::Serial: return std::make_unique<TSerialSource>(address, std::move(events));
+    case TSourceKind::Tcp: return std::make_unique<TTcpSource>(address, std::move(events));
+    case TSourceKind::Udp: return std::make_unique<TUdpSource>(address, std::move(events));
+    case TSourceKind::Gpsd: return std::make_unique<TGpsdSource>(address, std::move(events));
     case TSourceKind::SignalK: break;
     }
-    return std::make_unique<TSignalKSource>(spec, std::move(events));
+    return std::make_unique<TSignalKSource>(address, std::move(events));
 }
 
 } // namespace velmara::logger

@@ -4,7 +4,7 @@
 
 namespace velmara::logger {
 
-TTcpSource::TTcpSource(TSourceSpec spec, TSourceEvents events) : TSource(std::move(spec), std::move(events)) {
+TTcpSource::TTcpSource(TSourceSpec address, TSourceEvents events) : TSource(std::move(address), std::move(events)) {
     connect(&socket_, &QTcpSocket::connected, this, [this] { Connected(); });
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         const QByteArray bytes = socket_.readAll();
@@ -19,10 +19,10 @@ TTcpSource::TTcpSource(TSourceSpec spec, TSourceEvents events) : TSource(std::mo
 
 void TTcpSource::Start() {
     socket_.abort();
-    socket_.connectToHost(QString::fromStdString(spec().host), static_cast<quint16>(spec().port));
+    socket_.connectToHost(QString::fromStdString(address().host), static_cast<quint16>(address().port));
 }
 
-TUdpSource::TUdpSource(TSourceSpec spec, TSourceEvents events) : TSource(std::move(spec), std::move(events)) {
+TUdpSource::TUdpSource(TSourceSpec address, TSourceEvents events) : TSource(std::move(address), std::move(events)) {
     connect(&socket_, &QUdpSocket::readyRead, this, [this] {
         while (socket_.hasPendingDatagrams()) {
             const QByteArray bytes = socket_.receiveDatagram().data();
@@ -34,7 +34,7 @@ TUdpSource::TUdpSource(TSourceSpec spec, TSourceEvents events) : TSource(std::mo
 
 void TUdpSource::Start() {
     socket_.close();
-    if (!socket_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(spec().port),
+    if (!socket_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(address().port),
                       QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return Lost(socket_.errorString().toStdString());
     Connected();

@@ -10,7 +10,7 @@ namespace velmara::logger {
 
 class TTcpSource final : public TSource {
 public:
-    TTcpSource(TSourceSpec spec, TSourceEvents events);
+    TTcpSource(TSourceSpec address, TSourceEvents events);
     void Start() override;
 
 private:
@@ -19,7 +19,7 @@ private:
 
 class TUdpSource final : public TSource {
 public:
-    TUdpSource(TSourceSpec spec, TSourceEvents events);
+    TUdpSource(TSourceSpec address, TSourceEvents events);
     void Start() override;
 
 private:

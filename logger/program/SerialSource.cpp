@@ -29,14 +29,14 @@ TSerialSource::~TSerialSource() { Close(); }
 
 void TSerialSource::Start() {
     Close();
-    fd_ = ::open(spec().device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    fd_ = ::open(address().device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return Lost(SystemError("cannot open the device"));
     termios settings{};
     if (::tcgetattr(fd_, &settings) == 0) {
         ::cfmakeraw(&settings);
         settings.c_cflag |= CLOCAL | CREAD;
-        ::cfsetispeed(&settings, SpeedConstant(spec().baud));
-        ::cfsetospeed(&settings, SpeedConstant(spec().baud));
+        ::cfsetispeed(&settings, SpeedConstant(address().baud));
+        ::cfsetospeed(&settings, SpeedConstant(address().baud));
         if (::tcsetattr(fd_, TCSANOW, &settings) != 0) Log(SystemError("cannot set the line's speed"));
     }
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);

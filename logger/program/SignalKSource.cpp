@@ -6,8 +6,8 @@
 
 namespace velmara::logger {
 
-TSignalKSource::TSignalKSource(TSourceSpec spec, TSourceEvents events)
-    : TSource(std::move(spec), std::move(events)) {
+TSignalKSource::TSignalKSource(TSourceSpec address, TSourceEvents events)
+    : TSource(std::move(address), std::move(events)) {
     connect(&socket_, &QWebSocket::connected, this, [this] { Connected(); });
     connect(&socket_, &QWebSocket::textMessageReceived, this, [this](const QString& message) {
         const TSignalKDelta delta = ReadSignalKDelta(message.toUtf8(), self_);
@@ -24,8 +24,8 @@ TSignalKSource::TSignalKSource(TSourceSpec spec, TSourceEvents events)
 void TSignalKSource::Start() {
     self_.clear();
     const QString url = QStringLiteral("ws://%1:%2/signalk/v1/stream?subscribe=self")
-                            .arg(QString::fromStdString(spec().host))
-                            .arg(spec().port);
+                            .arg(QString::fromStdString(address().host))
+                            .arg(address().port);
     socket_.open(QUrl(url));
 }
 

@@ -11,7 +11,7 @@ namespace velmara::logger {
 
 class TSignalKSource final : public TSource {
 public:
-    TSignalKSource(TSourceSpec spec, TSourceEvents events);
+    TSignalKSource(TSourceSpec address, TSourceEvents events);
     void Start() override;
 
 private:

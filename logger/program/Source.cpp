@@ -2,7 +2,7 @@
 
 namespace velmara::logger {
 
-TSource::TSource(TSourceSpec spec, TSourceEvents events) : spec_(std::move(spec)), events_(std::move(events)) {
+TSource::TSource(TSourceSpec address, TSourceEvents events) : address_(std::move(address)), events_(std::move(events)) {
     retry_.setSingleShot(true);
     retry_.setInterval(RetryMs);
     connect(&retry_, &QTimer::timeout, this, [this] { Start(); });

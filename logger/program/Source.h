@@ -26,9 +26,9 @@ class TSource : public QObject {
 public:
     static constexpr int RetryMs = 2000;
 
-    TSource(TSourceSpec spec, TSourceEvents events);
+    TSource(TSourceSpec address, TSourceEvents events);
 
-    const TSourceSpec& spec() const { return spec_; }
+    const TSourceSpec& address() const { return address_; }
     const TNmeaCounters& counters() const { return counters_; }
     // Opens or connects; a failure is logged and tried again later.
     virtual void Start() = 0;
@@ -43,10 +43,10 @@ protected:
     // Gone or never there: says why once, then tries again after a while.
     void Lost(const std::string& why);
     void Connected();
-    void Log(const std::string& message) const { events_.log(spec_.text + ": " + message); }
+    void Log(const std::string& message) const { events_.log(address_.text + ": " + message); }
 
 private:
-    TSourceSpec spec_;
+    TSourceSpec address_;
     TSourceEvents events_;
     TLineAssembler lines_;
     TNmeaCounters counters_;
@@ -54,6 +54,6 @@ private:
     std::string lastFailure_;
 };
 
-std::unique_ptr<TSource> MakeSource(const TSourceSpec& spec, TSourceEvents events);
+std::unique_ptr<TSource> MakeSource(const TSourceSpec& address, TSourceEvents events);
 
 } // namespace velmara::logger

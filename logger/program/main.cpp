@@ -1,5 +1,5 @@
 // velmara-logger: reads the boat's instruments and feeds the chart.
-//   velmara-logger [--config FILE] [--source SPEC]... [--database PATH] [--no-store] [--replace]
+//   velmara-logger [--config FILE] [--source SOURCE]... [--database PATH] [--no-store] [--replace]
 // Without --source the sources come from the configuration file. Ends on SIGINT or SIGTERM,
 // storing what is pending and removing its blocks.
 #include <QCoreApplication>
@@ -26,8 +26,8 @@ using namespace velmara::logger;
 namespace {
 
 constexpr const char* Usage =
-    "usage: velmara-logger [--config FILE] [--source SPEC]... [--database PATH] [--no-store] [--replace]\n"
-    "  SPEC: nmea:DEVICE[:BAUD]  tcp:HOST:PORT  udp:PORT  gpsd:HOST[:PORT]  signalk:HOST[:PORT]\n"
+    "usage: velmara-logger [--config FILE] [--source SOURCE]... [--database PATH] [--no-store] [--replace]\n"
+    "  SOURCE: nmea:DEVICE[:BAUD]  tcp:HOST:PORT  udp:PORT  gpsd:HOST[:PORT]  signalk:HOST[:PORT]\n"
     "  --database  the database of the soundings (the chart's own by default)\n"
     "  --no-store  keep no soundings\n"
     "  --replace  remove blocks a logger that was killed left behind\n";
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         }
         logger.Start();
         for (const std::unique_ptr<TSource>& source : logger.sources())
-            Log("listening to " + source->spec().text + " (priority " + std::to_string(source->spec().priority) + ")");
+            Log("listening to " + source->address().text + " (priority " + std::to_string(source->address().priority) + ")");
         const int result = app.exec();
         writer.reset();  // stores what is pending
         Log("ending");

@@ -15,13 +15,13 @@ struct TSourceCase {
     int baudOrPort;
 };
 
-TSourceSpec Spec(const TSourceCase& c) {
-    TSourceSpec spec;
-    spec.kind = c.kind;
-    spec.text = c.text;
-    (c.kind == TSourceKind::Serial ? spec.device : spec.host) = c.deviceOrHost;
-    (c.kind == TSourceKind::Serial ? spec.baud : spec.port) = c.baudOrPort;
-    return spec;
+TSourceSpec Address(const TSourceCase& c) {
+    TSourceSpec address;
+    address.kind = c.kind;
+    address.text = c.text;
+    (c.kind == TSourceKind::Serial ? address.device : address.host) = c.deviceOrHost;
+    (c.kind == TSourceKind::Serial ? address.baud : address.port) = c.baudOrPort;
+    return address;
 }
 
 } // namespace
@@ -38,8 +38,8 @@ TEST(SourceSpecTest, ReadsEveryKindWithItsDefaults) {
     };
     for (const TSourceCase& c : cases) {
         const TSourceParse parse = ParseSourceSpec(c.text);
-        ASSERT_TRUE(parse.spec) << c.name << ": " << parse.error;
-        EXPECT_EQ(*parse.spec, Spec(c)) << c.name;
+        ASSERT_TRUE(parse.address) << c.name << ": " << parse.error;
+        EXPECT_EQ(*parse.address, Address(c)) << c.name;
     }
 }
 
@@ -54,7 +54,7 @@ TEST(SourceSpecTest, RefusesMistakesWithAReason) {
     };
     for (const auto& [text, why] : cases) {
         const TSourceParse parse = ParseSourceSpec(text);
-        EXPECT_FALSE(parse.spec) << text;
+        EXPECT_FALSE(parse.address) << text;
         EXPECT_NE(parse.error.find(why), std::string::npos) << text << " gave: " << parse.error;
     }
 }
