@@ -43,6 +43,14 @@ TBed SyntheticBed(int heightScale, bool turned) {
   return bed;
 }
 
+// A level bed 100 m deep (also the small fixture of the score test).
+TBed FlatBed(int size) {
+  TBed bed;
+  bed.Size = size;
+  bed.Heights.assign(static_cast<std::size_t>(size) * size, -100);
+  return bed;
+}
+
 TEST(TerrainMatching, SearchRingFromDepthWireAndSweep) {
   const TSearchRing ring = SearchRing(100, 300, 50, 1, 10);
   EXPECT_NEAR(ring.Scope, 190.7, 0.05);
@@ -61,9 +69,7 @@ TEST(TerrainMatching, SearchRingFromDepthWireAndSweep) {
 }
 
 TEST(TerrainMatching, ScoresMatchWithinFiveUnitsWalkTheHistoryAndNeverReachZero) {
-  TBed bed;
-  bed.Size = 8;
-  bed.Heights.assign(64, -100);
+  const TBed bed = FlatBed(8);
   const TMatchGrid grid = bed.Grid();
   TMatchHistory history;
   const struct {
@@ -262,9 +268,7 @@ TEST(TerrainMatching, SearchGivesTheLiteralResultsWhenTheWalkMeetsHalfCells) {
 }
 
 TEST(TerrainMatching, ElevenUnconfirmedFollowingsForceAFullSearch) {
-  TBed bed;
-  bed.Size = 128;
-  bed.Heights.assign(static_cast<std::size_t>(bed.Size) * bed.Size, -100);
+  const TBed bed = FlatBed(128);
   const TMatchGrid grid = bed.Grid();
   TTerrainMatching estimator;
   TMatchInput input;
@@ -293,9 +297,7 @@ TEST(TerrainMatching, ElevenUnconfirmedFollowingsForceAFullSearch) {
 }
 
 TEST(TerrainMatching, FollowedCellOffTheGridIsUnconfirmed) {
-  TBed bed;
-  bed.Size = 64;
-  bed.Heights.assign(static_cast<std::size_t>(bed.Size) * bed.Size, -100);
+  const TBed bed = FlatBed(64);
   const TMatchGrid grid = bed.Grid();
   TTerrainMatching estimator;
   // The boat north of the loaded window towing north, the net behind it near the window's top.
@@ -318,9 +320,7 @@ TEST(TerrainMatching, FollowedCellOffTheGridIsUnconfirmed) {
 }
 
 TEST(TerrainMatching, SectorPartlyOffTheGridIsStillSearched) {
-  TBed bed;
-  bed.Size = 64;
-  bed.Heights.assign(static_cast<std::size_t>(bed.Size) * bed.Size, -100);
+  const TBed bed = FlatBed(64);
   TTerrainMatching estimator;
   // The boat 10 cells from the grid's south edge, towing north: most of the sector is off the grid.
   const TMatchResult result = estimator.EstimateByTerrain({95, 5, 300, 50, 320, 380, 0, 1}, bed.Grid());
@@ -338,9 +338,7 @@ TEST(TerrainMatching, SourceNotReadyGivesDeadReckoningAndNoPosition) {
 }
 
 TEST(TerrainMatching, WithoutAHeightReadingTheNetIsDeadReckonedWhileInTheSector) {
-  TBed bed;
-  bed.Size = 128;
-  bed.Heights.assign(static_cast<std::size_t>(bed.Size) * bed.Size, -100);
+  const TBed bed = FlatBed(128);
   TTerrainMatching estimator;
   TMatchInput input{95, 5, 300, 50, 640, 1000, 0, 1};
   const TMatchResult first = estimator.EstimateByTerrain(input, bed.Grid());
