@@ -18,6 +18,7 @@
 #include "app/view/NetControl.h"
 #include "app/view/PaletteEditor.h"
 #include "app/view/PaletteToolbar.h"
+#include "app/view/PlotterLink.h"
 #include "app/view/PositionEntry.h"
 #include "app/view/ScreenCapture.h"
 #include "app/view/StatusLamps.h"
@@ -70,7 +71,7 @@ public:
   void Stop();
   // The hooks of the parts that lead to a part that exists but were left empty, by name: each
   // would do nothing and say nothing. Empty once the set-up is complete. The hooks that lead to
-  // parts not built yet (tracks, the net's estimate, the plotter, lakes,
+  // parts not built yet (tracks, the net's estimate, lakes,
   // the contour processing) may stay empty and are not listed.
   std::vector<std::string> UnsetHooks() const;
 
@@ -92,6 +93,7 @@ public:
   std::unique_ptr<TMarkEditing> Marks;
   std::unique_ptr<TBearingControl> Bearing;
   std::unique_ptr<TNetControl> Trawl;
+  std::unique_ptr<TPlotterLink> Plotter;
 
 private:
   void StartTerrain();
@@ -101,6 +103,7 @@ private:
   void BuildNavigation();
   void BuildMarks();
   void BuildTrawl();
+  void BuildPlotter();
   // A settings profile's day or night colours and shading level on the terrain.
   void ApplyProfileLook(bool night, int shadingIndex);
   // The mode and sea-state texts and the check boxes in the colours of the panel scheme.

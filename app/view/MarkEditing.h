@@ -51,6 +51,10 @@ public:
   TMarkEditing& operator=(const TMarkEditing&) = delete;
 
   TMarksLines& Marks() { return *marks_; }
+  const TMarkTerrain& Terrain() const { return *markTerrain_; }
+  // After each change of the marks and lines the plotter may be shown (a mark placed, moved,
+  // deleted or flagged, a rebuild).
+  std::function<void()> MarksChanged;
   TdlgTBMarks& Toolbar() { return *toolbar_; }
   // The lake set-up sets it; 0 at sea.
   TWaterLevel Water;
@@ -132,6 +136,10 @@ private:
   void SaveCurrentMark();
   void DeleteSelected();
   void Unselect();
+  // "Display On Plotter" ticked or unticked for the selection; "Remove all from Plotter".
+  void DisplayOnPlotter(bool checked);
+  void RemoveAllFromPlotter();
+  void TellPlotter();
   void tmrSaveMarkTimer();
 
   TMainScene& scene_;
@@ -170,6 +178,7 @@ private:
   QMenu* ppmMarkOptions_ = nullptr;
   QAction* deleteItem_ = nullptr;
   QAction* plotterItem_ = nullptr;
+  QAction* removeAllItem_ = nullptr;
   // The context of every connection made here: declared last, so they go first.
   QObject links_;
 };

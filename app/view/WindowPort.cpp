@@ -47,6 +47,8 @@ void TWindowPort::Handle(const platform::TWindowMessage& m) {
   // The map-view tools move the chart to a position.
   if (m.number == MapUpdateMessage && parts_)
     parts_->Cameras->MapUpdate(static_cast<double>(m.wParam) * 1e-6, MapUpdateLongitude(m.lParam), MapUpdateHeading(m.lParam));
+  // The plotter's cursor.
+  if (m.number == CursorFromPlotterMessage && parts_) parts_->Plotter->CursorFromPlotter(m.wParam, m.lParam);
   if (!automation_) return;
   // The commands of tests and automation run after the port's handler, in the order they came: a
   // press may open a modal window that a later command has to reach, and a click must not
@@ -134,9 +136,10 @@ void TWindowPort::ReportState() {
   bearing += " palette=" + word(text("cbxPalette")) + " palettes=" + word(palettes) + " legend=" + std::to_string(legendAt.x()) + "," +
              std::to_string(legendAt.y()) + "," + std::to_string(legend ? legend->width() : 0) + "," +
              std::to_string(legend ? legend->height() : 0);
-  const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + bearing + " viewW=" + std::to_string(view_.width()) +
+  const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + bearing + " viewW=" + std::to_string(view_.width()) + " viewX=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).x()) +
+                               " viewY=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).y()) +
                                " viewH=" + std::to_string(view_.height()) + layout + net +
-                               (parts_ ? parts_->Marks->StateText() : std::string());
+                               (parts_ ? parts_->Marks->StateText() + parts_->Plotter->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
