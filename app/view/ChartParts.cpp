@@ -272,6 +272,8 @@ void TChartParts::BuildTrawl() {
   Frames->Hooks.NetInfoRefresh = [this] { Trawl->RefreshNetInfo(); };
   TerrainCommands->NetBeforeReload = [this](int k) { Trawl->ResolutionChanging(k); };
   TerrainCommands->NetAfterReload = [this](int k) { Trawl->ResolutionChanged(k); };
+  Cameras->Hooks.PlaceNetDepthLabel = [this] { Trawl->PlaceNetDepthLabel(); };
+  Cameras->Hooks.NetPositionUpdate = [this] { Trawl->UpdateNet(); };
   Cameras->Hooks.MouseInfo = [this](double rangeNm, double bearing, double depth, const GeoPoint& point) {
     Trawl->ShowMouseInfo(rangeNm, bearing, depth, point.lat, point.lon);
   };
@@ -311,6 +313,9 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
       {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
       {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
+      {"Cameras.PlaceNetDepthLabel", bool(Cameras->Hooks.PlaceNetDepthLabel)},
+      {"Cameras.NetPositionUpdate", bool(Cameras->Hooks.NetPositionUpdate)},
+      {"Cameras.SetBoatHeading", bool(Cameras->Hooks.SetBoatHeading)},
       {"Frames.BearingUpdate", bool(Frames->Hooks.BearingUpdate)},
       {"Cameras.UpdateBearingTool", bool(Cameras->Hooks.UpdateBearingTool)},
       {"Units.RefreshBearingTool", bool(Units->Hooks.RefreshBearingTool)},
@@ -371,6 +376,7 @@ void TChartParts::tmrOneSecTimer() {
   // The marks follow the view's size with the boat; a net that is out is built again at its size.
   if (Rescale.Pending()) Marks->RescaleMarks(Boat->ScaleFactor());
   if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
+  Trawl->SearchAreaTick();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
   seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;

@@ -136,7 +136,7 @@ void TWindowPort::ReportState() {
              std::to_string(legend ? legend->height() : 0);
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + bearing + " viewW=" + std::to_string(view_.width()) +
                                " viewH=" + std::to_string(view_.height()) + layout + net +
-                               (parts_ ? parts_->Marks->StateText() : std::string());
+                               (parts_ ? parts_->Marks->StateText() + parts_->Trawl->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
