@@ -34,6 +34,7 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildNavigation();
   BuildMarks();
   BuildTrawl();
+  BuildTracks();
 }
 
 TChartParts::~TChartParts() {
@@ -147,6 +148,7 @@ void TChartParts::BuildLookAndCommands() {
   Frames->Hooks.HeightsChanged = [this] {
     ColourStatusTexts();
     if (Marks) Marks->Rebuild();
+    if (Tracks) Tracks->CheckTrackVisibility();
   };
   // A load that ends while "Follow Boat" was ticked at its last click redraws the legend.
   Frames->Hooks.LegendChanged = [this] { Palette->LegendChanged(); };
@@ -264,6 +266,15 @@ void TChartParts::BuildTrawl() {
   };
 }
 
+void TChartParts::BuildTracks() {
+  Tracks = std::make_unique<TTrackLines>(TTrackLinesContext{window_.scene, window_.controls, window_.window, *Terrain, Marks->MarkTerrain(),
+                                                            window_.database, *Marks, window_.messages, [this] { return Trawl->NetOut(); }},
+                                         TTrackLines::StoredSettings());
+  Marks->OtherObjectPicked = [this](const scene::SceneObject& object) { return Tracks->Picked(object); };
+  Position->Hooks.ClearTrackLines = [this] { Tracks->TrackLinesCleared(); };
+  TerrainCommands->MayChange = [this](int k) { return Tracks->MayChangeResolution(k); };
+}
+
 std::vector<std::string> TChartParts::UnsetHooks() const {
   const TSceneView& view = window_.view;
   const std::pair<const char*, bool> hooks[] = {
@@ -298,6 +309,9 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
       {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
       {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
+      {"Marks.OtherObjectPicked", bool(Marks->OtherObjectPicked)},
+      {"Position.ClearTrackLines", bool(Position->Hooks.ClearTrackLines)},
+      {"TerrainCommands.MayChange", bool(TerrainCommands->MayChange)},
       {"View.OnMouseDown", bool(view.OnMouseDown)},
       {"View.OnMouseMove", bool(view.OnMouseMove)},
       {"View.OnMouseUp", bool(view.OnMouseUp)},
@@ -336,6 +350,7 @@ void TChartParts::PlaceBoatAtStart() {
 }
 
 void TChartParts::Shown() {
+  Tracks->Start();
   tmrOneSec_.start();
   StatusLamps->CheckLamps();
   StatusLamps->ColourCheckBoxes();
