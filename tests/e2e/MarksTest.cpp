@@ -51,32 +51,7 @@ std::map<int, Shown> MarksIn(const QString& state) {
   return marks;
 }
 
-class Program {
-public:
-  explicit Program(const QProcessEnvironment& environment) {
-    program_.setProcessEnvironment(environment);
-    program_.setProcessChannelMode(QProcess::ForwardedChannels);
-    program_.start(QDir::current().absoluteFilePath("velmara"), {"--chart"});
-    started_ = program_.waitForStarted(10000) && WaitFor([] { return velmara::platform::FindWindow("TView3Dfrm"); }, 90000);
-    // The first frames drawn, the marks built on the loaded heights.
-    if (started_) WaitFor([] { return false; }, 4000);
-  }
-  ~Program() {
-    if (program_.state() == QProcess::NotRunning) return;
-    velmara::platform::PostMessage("TView3Dfrm", {0x0010, 0, 0});
-    if (!WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 30000)) program_.kill();
-    program_.waitForFinished(5000);
-  }
-  bool Started() const { return started_; }
-  bool Close() {
-    velmara::platform::PostMessage("TView3Dfrm", {0x0010, 0, 0});
-    return WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 30000) && program_.exitCode() == 0;
-  }
-
-private:
-  QProcess program_;
-  bool started_ = false;
-};
+using Program = velmara::test::RunningChart;
 
 // Waits until the reported marks satisfy `ready`; the last state.
 QString StateWhen(const std::function<bool(const std::map<int, Shown>&)>& ready, int milliseconds = 15000) {
