@@ -41,14 +41,14 @@ TLinesMarksRules::TLinesMarksRules(TS3DDataModule& data, TMarkTable& table, TMar
     : data_(data), table_(table), owner_(owner) {}
 
 void TLinesMarksRules::Load() {
-  ReloadPlots();
+  LoadPlots();
   rows_ = data_.FillMarkList(ListKind < kListLines);
   for (TMarkListRow& row : rows_)
     if (table_.Find(Number(row.KeyText))) row.Caption = std::string(1, 'Y');
   if (SortColumn >= 0) Sort(SortColumn);
 }
 
-void TLinesMarksRules::ReloadPlots() {
+void TLinesMarksRules::LoadPlots() {
   data_.LoadGroups();
   plots_.clear();
   for (const TPlotChoice& plot : PlotChoices(data_.PlotList())) plots_.emplace_back(plot.Key, plot.Description);
@@ -133,7 +133,7 @@ TListResult TLinesMarksRules::AddPlot(const std::string& name) {
   if (PlotListed(plot)) return Refused(kPlotExists);
   if (data_.InsertGroup(plot) < 0) return {false, std::string(kExecuteSQLError) + data_.LastError(), false, -1};
   Changed = true;
-  ReloadPlots();
+  LoadPlots();
   return {true, {}, false, static_cast<int>(plots_.size()) - 1};
 }
 
@@ -152,7 +152,7 @@ TListResult TLinesMarksRules::RenamePlot(int index, const std::string& name) {
   Changed = true;
   const std::string old = plots_[static_cast<std::size_t>(index)].second;
   if (!data_.ExecuteSQL("update mlgroup set GRPDESC = ? where GRPKEY = ?", {StoredText(plot), PlotKey(index)})) return {};
-  ReloadPlots();
+  LoadPlots();
   // The rows of the plot show its new name.
   for (TMarkListRow& row : rows_)
     if (row.PlotName == old) row.PlotName = plots_[static_cast<std::size_t>(index)].second;
@@ -170,7 +170,7 @@ TListResult TLinesMarksRules::DeletePlot(int index) {
   // The statement itself keeps a plot in use, also when the question above could not be asked.
   if (!data_.ExecuteSQL("delete from mlgroup where GRPKEY = ? and not exists (select 1 from markline where GRPID = ?)", {key, key}))
     return {};
-  ReloadPlots();
+  LoadPlots();
   return {true, {}, false, SelectAfterDelete(index, static_cast<int>(plots_.size()))};
 }
 

@@ -59,6 +59,8 @@ public:
   // Reads the plots, then the marks (ListKind < 100) or lines, each "Y" when it is in the mark table.
   void Load();
   const std::vector<TMarkListRow>& Rows() const { return rows_; }
+  // Reads the plots again.
+  void LoadPlots();
   // The plot descriptions in list order, and their keys.
   std::vector<std::string> PlotNames() const;
   int32_t PlotKey(int index) const;
@@ -84,7 +86,6 @@ public:
 
 private:
   bool PlotListed(const std::string& name) const;
-  void ReloadPlots();
 
   TS3DDataModule& data_;
   TMarkTable& table_;
