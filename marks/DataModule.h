@@ -97,6 +97,9 @@ public:
   std::unordered_map<int32_t, std::vector<TStoredLineNode>> ReadAllLineNodes();
   // Moves every node of a line by the given micro-degree steps (subtracted, as old − new).
   bool MoveLineNodes(int32_t lineKey, int32_t dLat, int32_t dLng);
+  // A track: its row and one node per point, all in one transaction (none of it on failure). The
+  // new key, or -1.
+  int32_t InsertTrack(const TMarkRecord& rec, const std::vector<TStoredLineNode>& nodes);
 
   // Plots (mlgroup). The plot list holds "key=description" items.
   bool LoadGroups();

@@ -1,4 +1,5 @@
 // The data module's statements on markline, linenodes and mlgroup.
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -16,6 +17,9 @@ QVariantList MarkValues(const TMarkRecord& rec) {
   return {rec.MarkType, DateTimeFromDays(rec.Date), rec.Group,        position.lat, position.lon,
           rec.Height,   rec.Colour,                 rec.Locked,       StoredText(rec.Desc)};
 }
+
+const QString kInsertMarkSql =
+    "insert into markline (MLTYPE, MLDATE, GRPID, LAT, LNG, HEIGHT, COLOUR, LOCKED, MLDESC) values (?, ?, ?, ?, ?, ?, ?, ?, ?) returning MLKEY";
 
 TMarkRecord MarkFromRow(const QSqlQuery& row) {
   TMarkRecord rec;
@@ -39,9 +43,7 @@ int32_t TS3DDataModule::InsertMark(const TMarkRecord& rec) {
   // same latitude are still told apart.
   int32_t key = -1;
   const bool ok = Run(TFamily::Mark,
-                      {{"insert into markline (MLTYPE, MLDATE, GRPID, LAT, LNG, HEIGHT, COLOUR, "
-                        "LOCKED, MLDESC) values (?, ?, ?, ?, ?, ?, ?, ?, ?) returning MLKEY",
-                        MarkValues(rec)}},
+                      {{kInsertMarkSql, MarkValues(rec)}},
                       {}, [&](QSqlQuery& query) {
                         if (query.next()) key = query.value(0).toInt();
                       });
@@ -183,6 +185,44 @@ std::string TS3DDataModule::PlotName(int32_t groupKey) const {
   for (const auto& [key, description] : plots_)
     if (key == groupKey) return description;
   return std::to_string(groupKey);
+}
+
+int32_t TS3DDataModule::InsertTrack(const TMarkRecord& rec, const std::vector<TStoredLineNode>& nodes) {
+  int32_t key = -1;
+  const bool ok = InTransaction(
+      [&](QSqlDatabase& db, std::string& error) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(kInsertMarkSql)) {
+          error = query.lastError().text().toStdString();
+          return false;
+        }
+        for (const QVariant& value : MarkValues(rec)) query.addBindValue(value);
+        if (!query.exec() || !query.next()) {
+          error = query.lastError().text().toStdString();
+          return false;
+        }
+        key = query.value(0).toInt();
+        query.finish();
+        if (!query.prepare("insert into linenodes (LNFKEY, LNLAT, LNLNG, DEPTH) values (?, ?, ?, ?)")) {
+          error = query.lastError().text().toStdString();
+          return false;
+        }
+        for (const TStoredLineNode& node : nodes) {
+          const MicroDegreePair position = ToMicroDegreePair(node.Lat, node.Lng);
+          query.bindValue(0, key);
+          query.bindValue(1, position.lat);
+          query.bindValue(2, position.lon);
+          query.bindValue(3, node.Depth);
+          if (!query.exec()) {
+            error = query.lastError().text().toStdString();
+            return false;
+          }
+        }
+        return true;
+      },
+      "Error saving track. ");
+  return ok ? key : -1;
 }
 
 }  // namespace velmara

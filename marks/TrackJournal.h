@@ -1,0 +1,67 @@
+#pragma once
+// The journal of a running track: an append-only text file per track beside the database, so that
+// no point taken is lost when the program ends without saving (a crash, a kill, the end of the
+// session, a power cut). The first line holds what the saved row needs, every further line one
+// point. Points are written in batches (Flush) and each batch is pushed to the disk; a line cut
+// short by a power cut is ignored when the journal is read back.
+
+#include "marks/TrackPoints.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmara {
+
+// What the saved row of a track is made from, besides its points.
+struct TTrackHeader {
+  int32_t MarkType = 0;  // 101 boat, 102 net
+  int32_t Group = 1;
+  int32_t Colour = -1;
+  double Date = 0.0;  // the start, days since 30 Dec 1899
+  std::string Desc;
+};
+
+struct TJournalContent {
+  TTrackHeader Header;
+  std::vector<TTrackPoint> Points;
+};
+
+class TTrackJournal {
+public:
+  // Creates the file (and its folder) and writes the header to the disk; Open() says whether it
+  // worked. A journal that cannot be written leaves the track running without it.
+  TTrackJournal(std::filesystem::path file, const TTrackHeader& header);
+  ~TTrackJournal();
+  TTrackJournal(const TTrackJournal&) = delete;
+  TTrackJournal& operator=(const TTrackJournal&) = delete;
+
+  bool Open() const { return fd_ >= 0; }
+  const std::filesystem::path& File() const { return file_; }
+  // Queues a point; it reaches the file with the next Flush.
+  void Append(const TTrackPoint& point);
+  // Writes the queued points and pushes them to the disk.
+  bool Flush();
+  // Closes and deletes the file: the track is saved, or stopped without saving.
+  void Remove();
+
+  // The journals of tracks that never finished, oldest first.
+  static std::vector<std::filesystem::path> Unfinished(const std::filesystem::path& folder);
+  // A journal's header and points; none when the header cannot be read.
+  static std::optional<TJournalContent> Read(const std::filesystem::path& file);
+  // A new journal's file name in `folder`: kind and start, unique within the folder.
+  static std::filesystem::path NewFile(const std::filesystem::path& folder, int32_t markType);
+
+  static constexpr const char* Extension = ".trk";
+
+private:
+  void Close();
+
+  std::filesystem::path file_;
+  int fd_ = -1;
+  std::string pending_;
+};
+
+}  // namespace velmara
