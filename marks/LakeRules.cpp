@@ -2,6 +2,7 @@
 
 #include "base/Geodesy.h"
 #include "base/NumberFormat.h"
+#include "marks/MarkTerrain.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,6 +62,13 @@ TLakePositionFields LakePositionFields(double value, bool latitude) {
   const std::string hemisphere = latitude ? (split.negative ? "S" : "N") : (split.negative ? "W" : "E");
   return {std::to_string(split.degrees), FormatFloat(split.minutes, "0.00"), hemisphere};
 }
+
+std::string LakeModeText(const TWaterLevel& lake) {
+  if (!lake.LakeMode) return "Mode: Sea  Alt: Sealevel";
+  return "Mode: Lake  Alt: " + std::to_string(Round(lake.LakeAltitude)) + "m";
+}
+
+std::string LakeNameText(const TWaterLevel& lake) { return "Lake: " + lake.LakeName; }
 
 int SelectAfterDelete(int deleted, int remaining) {
   if (remaining <= 0) return -1;

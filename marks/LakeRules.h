@@ -43,6 +43,13 @@ struct TLakePositionFields {
 };
 TLakePositionFields LakePositionFields(double value, bool latitude);
 
+struct TWaterLevel;
+
+// The mode line: "Mode: Lake  Alt: 250m" on a lake, "Mode: Sea  Alt: Sealevel" at sea.
+std::string LakeModeText(const TWaterLevel& lake);
+// The lake line: "Lake: " + the lake's name (only shown on a lake).
+std::string LakeNameText(const TWaterLevel& lake);
+
 // After deleting row `deleted` of a list that now holds `remaining` rows: the row now at that
 // index, or the last one when the last was deleted; -1 for an empty list.
 int SelectAfterDelete(int deleted, int remaining);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,7 +78,12 @@ void TWindowPort::ReportState() {
     QWidget* widget = controls_.Get<QWidget>(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
     if (auto* list = qobject_cast<QComboBox*>(widget)) return list->currentText().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
     return "";
+  };
+  auto checked = [this](const char* name) {
+    const QAction* action = controls_.Action(name);
+    return std::string(action && action->isChecked() ? "1" : "0");
   };
   const auto* follow = controls_.Get<QCheckBox>("chkFollow");
   const auto* gps = controls_.Get<TKVTLED>("ledGPS");
@@ -107,7 +114,20 @@ void TWindowPort::ReportState() {
   std::replace(wireText.begin(), wireText.end(), ' ', '|');
   const std::string net = " wireOut=" + std::to_string(wire ? wire->value() : 0) + " wireText=" + (wireText.empty() ? "-" : wireText) +
                           " netShown=" + (scene_.Netform->visible() ? "1" : "0");
-  const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + " viewW=" + std::to_string(view_.width()) +
+  // The lake state and its texts (blanks as "|"): the status texts, the heads-up text and the
+  // renderer's water level in stored height units.
+  auto word = [](std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '|');
+    return text.empty() ? std::string("-") : text;
+  };
+  const std::string lake =
+      parts_ ? " lakeMode=" + std::to_string(parts_->Lake.LakeMode ? 1 : 0) + " lakeAlt=" + std::to_string(static_cast<int>(parts_->Lake.Altitude())) +
+                   " lakeName=" + word(parts_->Lake.LakeName) + " altText=" + word(text("txtAlt")) + " lakeText=" + word(text("txtLake")) +
+                   " hudInfo=" + word(scene_.hudInfo->text()) + " waterLevel=" +
+                   std::to_string(static_cast<int>(scene_.TerrainRenderer1->settings().waterLevel)) + " seaMenu=" + checked("mnuSeaMode") +
+                   " lakesMenu=" + checked("mnuLakesMode")
+             : std::string();
+  const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + cameras + " viewW=" + std::to_string(view_.width()) +
                                " viewH=" + std::to_string(view_.height()) + layout + net +
                                (parts_ ? parts_->Marks->StateText() : std::string());
   char line[200];
@@ -167,6 +187,15 @@ bool PressWidget(QWidget& widget, int item) {
     if (item < 0 || item >= list->count()) return false;
     list->setCurrentIndex(item);
     emit list->activated(item);
+    return true;
+  }
+  if (auto* list = qobject_cast<QTreeWidget*>(&widget)) {
+    QTreeWidgetItem* row = list->topLevelItem(item);
+    if (!row) return false;
+    list->clearSelection();
+    list->setCurrentItem(row);
+    row->setSelected(true);
+    emit list->itemClicked(row, 0);
     return true;
   }
   if (auto* list = qobject_cast<QListWidget*>(&widget)) {
