@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -32,6 +33,13 @@ void CompleteDialogHooks(TDialogHooks& hooks, QWidget& owner) {
       return dialog.textValue();
     };
   if (!hooks.Beep) hooks.Beep = [] { QApplication::beep(); };
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  if (hint) button->setToolTip(hint);
+  return button;
 }
 
 int SelectedRow(const QTreeWidget& list) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 
@@ -25,6 +26,9 @@ struct TDialogHooks {
 
 // Fills the empty hooks with the defaults over `owner`.
 void CompleteDialogHooks(TDialogHooks& hooks, QWidget& owner);
+
+// A push button of a dialog with its name, caption and hint.
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr);
 
 // The row a list's command works on: the current row when it is selected, else the first selected
 // row; -1 when nothing is selected.

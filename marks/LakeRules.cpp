@@ -12,13 +12,6 @@
 namespace velmara {
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  const auto first = std::find_if_not(text.begin(), text.end(), blank);
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
-
 // Degrees and minutes with the hemisphere; none when either is not a number or out of range.
 std::optional<double> SignedPosition(const std::string& degreeText, const std::string& minuteText, bool negative, double limit) {
   const std::optional<double> degrees = ParseFloat(degreeText);
@@ -32,6 +25,13 @@ std::optional<double> SignedPosition(const std::string& degreeText, const std::s
 }
 
 }  // namespace
+
+std::string Trimmed(const std::string& text) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  const auto first = std::find_if_not(text.begin(), text.end(), blank);
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
 
 TLakeCheck CheckLakeEntry(const TLakeEntry& entry, bool withPosition) {
   TLakeCheck check;

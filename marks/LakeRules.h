@@ -36,6 +36,9 @@ inline constexpr const char* kInvalidLongitude = "Invalid longtitude.";
 // position out of range would be stored and then not be gone to.
 TLakeCheck CheckLakeEntry(const TLakeEntry& entry, bool withPosition);
 
+// The text without blanks at either end.
+std::string Trimmed(const std::string& text);
+
 // One position field pair from a signed decimal value: whole degrees and minutes as text
 // ("0.00"), with the hemisphere letter.
 struct TLakePositionFields {

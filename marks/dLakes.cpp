@@ -22,13 +22,6 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  if (hint) button->setToolTip(hint);
-  return button;
-}
-
 QLineEdit* Field(QWidget* parent, const char* name, const char* text) {
   auto* edit = new QLineEdit(text, parent);
   edit->setObjectName(name);

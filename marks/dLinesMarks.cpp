@@ -21,13 +21,6 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  if (hint) button->setToolTip(hint);
-  return button;
-}
-
 constexpr int kColumns = 9, kHiddenFrom = 7;
 
 }  // namespace
@@ -68,7 +61,7 @@ void TdlgLinesMarks::BuildControls() {
   lvLM_->header()->setSectionsClickable(true);
   lvLM_->header()->setMinimumSectionSize(0);
   lvLM_->header()->setStretchLastSection(false);
-  const int widths[kColumns] = {50, 110, 110, 90, 90, 200, 90, 0, 0};
+  const int widths[kColumns] = {50, 110, 110, 90, 90, 200, 130, 0, 0};
   for (int c = 0; c < kColumns; ++c) lvLM_->setColumnWidth(c, widths[c]);
   marksLayout->addWidget(lvLM_);
 

@@ -127,7 +127,26 @@ void TWindowPort::ReportState() {
                    std::to_string(static_cast<int>(scene_.TerrainRenderer1->settings().waterLevel)) + " seaMenu=" + checked("mnuSeaMode") +
                    " lakesMenu=" + checked("mnuLakesMode")
              : std::string();
-  const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + cameras + " viewW=" + std::to_string(view_.width()) +
+  // The modal window open now: its caption and the rows of its lists, each row's columns joined by
+  // "^" and the rows by ";" (blanks as "|").
+  std::string dialog;
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    dialog = " dialog=" + word(modal->windowTitle().toStdString());
+    for (const QTreeWidget* list : modal->findChildren<QTreeWidget*>()) {
+      std::string rows;
+      for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        for (int c = 0; c < list->columnCount(); ++c) rows += (c ? "^" : "") + word(list->topLevelItem(r)->text(c).toStdString());
+        rows += ";";
+      }
+      dialog += " " + list->objectName().toStdString() + "=" + (rows.empty() ? "-" : rows);
+    }
+    for (const QListWidget* list : modal->findChildren<QListWidget*>()) {
+      std::string rows;
+      for (int r = 0; r < list->count(); ++r) rows += word(list->item(r)->text().toStdString()) + ";";
+      dialog += " " + list->objectName().toStdString() + "=" + (rows.empty() ? "-" : rows);
+    }
+  }
+  const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + dialog + cameras + " viewW=" + std::to_string(view_.width()) +
                                " viewH=" + std::to_string(view_.height()) + layout + net +
                                (parts_ ? parts_->Marks->StateText() : std::string());
   char line[200];

@@ -111,6 +111,11 @@ QString LogText() {
 
 }  // namespace
 
+QString ErrorLogText() {
+  QFile log("velmara.errlog");
+  return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
 QString ReportedState() {
   const int before = static_cast<int>(LogText().count("state lat="));
   if (!platform::PostMessage("TView3Dfrm", {ReportStateMessage, 0, 0})) return {};
