@@ -46,6 +46,25 @@ std::string MissingPaletteMessage(const std::filesystem::path& path) {
   return "Missing palette file " + path.string() + ". Switching to default";
 }
 
+namespace {
+
+// A name that would load the shipped file instead of the skipper's own ("Velmara #1" … "#9",
+// "Keelplot Pro").
+bool IsShippedName(const std::string& name, const TPaletteFolders& folders) {
+  return PaletteFileFor(name, folders).parent_path() == folders.DataDir && name != HardRoughPaletteName;
+}
+
+// Why a trimmed, non-empty name cannot be a file in the palettes folder; empty when it can.
+std::string NameProblem(const std::string& name, const TPaletteFolders& folders) {
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+  if (name.find_first_of("/\\") != std::string::npos || name.front() == '.' || control)
+    return "ERROR: A color palette name may not contain / or \\, start with a dot or hold control characters";
+  if (IsShippedName(name, folders)) return "ERROR: \"" + name + "\" is the name of a palette that comes with Velmara";
+  return {};
+}
+
+}  // namespace
+
 TCustomPaletteTarget CustomPaletteTarget(const std::string& typedName, const TPaletteFolders& folders) {
   TCustomPaletteTarget target;
   const auto first = typedName.find_first_not_of(" \t");
@@ -55,6 +74,8 @@ TCustomPaletteTarget CustomPaletteTarget(const std::string& typedName, const TPa
     target.error = "ERROR: Please enter a color palette name";
     return target;
   }
+  target.error = NameProblem(target.name, folders);
+  if (!target.error.empty()) return target;
   target.file = folders.CustomPalettes / (target.name + ".cpt");
   std::error_code ec;
   target.exists = std::filesystem::exists(target.file, ec);
@@ -64,10 +85,23 @@ TCustomPaletteTarget CustomPaletteTarget(const std::string& typedName, const TPa
 bool WritePaletteFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
+  // Written beside the file and renamed over it: a write that fails leaves the old palette whole.
+  std::filesystem::path temporary = file;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (out) out.close();
+    if (!out) {
+      std::filesystem::remove(temporary, ec);
+      error = "Cannot write palette file " + file.string();
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
     error = "Cannot write palette file " + file.string();
     return false;
   }

@@ -36,7 +36,9 @@ std::vector<std::string> ListPalettes(int plotterType, const TPaletteFolders& fo
 std::string MissingPaletteMessage(const std::filesystem::path& path);
 
 // Saving a custom palette: the name is trimmed (an empty one is refused with
-// "ERROR: Please enter a color palette name"); `exists` tells the editor to ask before overwriting.
+// "ERROR: Please enter a color palette name"); names that are no plain file name in the palettes
+// folder ("/", "\\", a leading dot, control characters) and the shipped palettes' names are refused
+// too, with `error` saying why. `exists` tells the editor to ask before overwriting.
 struct TCustomPaletteTarget {
   std::string name;
   std::filesystem::path file;
@@ -44,7 +46,8 @@ struct TCustomPaletteTarget {
   std::string error;
 };
 TCustomPaletteTarget CustomPaletteTarget(const std::string& typedName, const TPaletteFolders& folders);
-// Creates the folder and writes the file; false with `error` set when it cannot.
+// Creates the folder and writes the file through a temporary one renamed over it, so a failed
+// write keeps what was there; false with `error` set when it cannot.
 bool WritePaletteFile(const std::filesystem::path& file, const std::string& text, std::string& error);
 
 // The colours a skipper picked in the palette editor, shallowest first, at most 30.

@@ -41,6 +41,13 @@ TTxtInpFrm::TTxtInpFrm(QWidget* parent, const QString& caption, const QString& p
   InfoEdit->setFocus();
 }
 
+std::optional<QString> TTxtInpFrm::Ask(QWidget* parent, const QString& caption, const QString& prompt, const QString& text) {
+  TTxtInpFrm dialog(parent, caption, prompt, text);
+  dialog.DeleteBtn->hide();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Text();
+}
+
 QString TTxtInpFrm::Text() const { return InfoEdit->text(); }
 void TTxtInpFrm::SetText(const QString& text) { InfoEdit->setText(text); }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,9 @@ public:
 
   explicit TTxtInpFrm(QWidget* parent = nullptr, const QString& caption = {}, const QString& prompt = {},
                       const QString& text = {});
+
+  // Asks for one line without the delete button: the text, or nothing on Cancel.
+  static std::optional<QString> Ask(QWidget* parent, const QString& caption, const QString& prompt, const QString& text = {});
 
   QString Text() const;
   void SetText(const QString& text);

@@ -219,6 +219,7 @@ void TMainScene::BuildMarksAndTools(const PictureSource& pictures) {
   BearingCube->setVisible(false);
   BearingLine = &BearingCube->emplaceChild<scene::Line>("BearingLine");
   BearingLine->setColour(kBlack);
+  BearingLine->setNodesVisible(false);
   BearingArrow = &BearingCube->emplaceChild<scene::ArrowLine>("BearingArrow");
   unlit(BearingArrow->material(), Colour(1, 0, 0, 1));
   BearingText = &BearingCube->emplaceChild<scene::HudText>("BearingText");

@@ -95,6 +95,7 @@ void TChartParts::BuildPalette() {
   };
   hooks.ApplyLook = [this](bool night, int shadingIndex) { ApplyProfileLook(night, shadingIndex); };
   Palette = std::make_unique<TPaletteToolbar>(window_.controls, *Terrain, window_.scene, palette, hooks);
+  PaletteEditor = std::make_unique<TPaletteEditorOpener>(window_.controls, window_.window, *Palette, window_.messages, palette.Palettes);
 }
 
 void TChartParts::BuildScene() {
@@ -234,8 +235,20 @@ void TChartParts::BuildMarks() {
                                          Rescale, [this] { return Look->PanelDark(); });
   Cameras->Hooks.MarkSelected = [this] { return Marks->MarkGrabbed(); };
   Cameras->Hooks.Placing = [this] { return Marks->Placing(); };
-  // The view's mouse goes to the boat's menu first, then to the marks, then to navigation.
+  Bearing = std::make_unique<TBearingControl>(window_.scene, view, window_.controls, *Terrain, window_.window);
+  Bearing->Hooks.SetBearingMode = [this](bool on) { Marks->SetBearingMode(on); };
+  Bearing->Hooks.BearingMode = [this] { return Marks->BearingMode(); };
+  Bearing->Hooks.NetOut = [this] { return Trawl && Trawl->NetOut(); };
+  Frames->Hooks.BearingUpdate = [this] {
+    Bearing->Refresh();
+    Marks->UpdateRangeAndBearing();
+  };
+  Cameras->Hooks.UpdateBearingTool = [this] { Bearing->Refresh(); };
+  Units->Hooks.RefreshBearingTool = [this] { Bearing->Refresh(); };
+  // The view's mouse goes to the bearing tool first (a point placed or the tool hidden ends it
+  // there), then to the boat's menu, the marks and navigation.
   view.OnMouseDown = [this](QMouseEvent* event) {
+    if (Bearing->MouseDown(event)) return;
     Boat->MouseDown(*event);
     Marks->GLSceneViewer1MouseDown(event);
     Cameras->GLSceneViewer1MouseDown(event);
@@ -317,6 +330,12 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Cameras.LakeAltitude", bool(Cameras->Hooks.LakeAltitude)},
       {"Marks.GotoPosition", bool(Marks->GotoPosition)},
       {"Marks.ReturnToSeaAt", bool(Marks->ReturnToSeaAt)},
+      {"Frames.BearingUpdate", bool(Frames->Hooks.BearingUpdate)},
+      {"Cameras.UpdateBearingTool", bool(Cameras->Hooks.UpdateBearingTool)},
+      {"Units.RefreshBearingTool", bool(Units->Hooks.RefreshBearingTool)},
+      {"Bearing.SetBearingMode", bool(Bearing->Hooks.SetBearingMode)},
+      {"Bearing.BearingMode", bool(Bearing->Hooks.BearingMode)},
+      {"Bearing.NetOut", bool(Bearing->Hooks.NetOut)},
       {"View.OnMouseDown", bool(view.OnMouseDown)},
       {"View.OnMouseMove", bool(view.OnMouseMove)},
       {"View.OnMouseUp", bool(view.OnMouseUp)},

@@ -6,6 +6,7 @@
 // it before any part does.
 
 #include "app/logic/BoatRescale.h"
+#include "app/view/BearingControl.h"
 #include "app/scene/NetScene.h"
 #include "app/view/BoatControls.h"
 #include "app/view/CameraControl.h"
@@ -16,6 +17,7 @@
 #include "app/view/LakeControl.h"
 #include "app/view/MarkEditing.h"
 #include "app/view/NetControl.h"
+#include "app/view/PaletteEditor.h"
 #include "app/view/PaletteToolbar.h"
 #include "app/view/PositionEntry.h"
 #include "app/view/ScreenCapture.h"
@@ -69,7 +71,7 @@ public:
   void Stop();
   // The hooks of the parts that lead to a part that exists but were left empty, by name: each
   // would do nothing and say nothing. Empty once the set-up is complete. The hooks that lead to
-  // parts not built yet (marks, tracks, the net's estimate, the plotter, the bearing tool,
+  // parts not built yet (tracks, the net's estimate, the plotter,
   // the contour processing) may stay empty and are not listed.
   std::vector<std::string> UnsetHooks() const;
 
@@ -78,6 +80,7 @@ public:
   TWaterLevel Lake;
   std::unique_ptr<TChartTerrain> Terrain;
   std::unique_ptr<TPaletteToolbar> Palette;
+  std::unique_ptr<TPaletteEditorOpener> PaletteEditor;
   TNetSceneState Net;
   std::unique_ptr<TBoatControls> Boat;
   std::unique_ptr<TFrameLoop> Frames;
@@ -90,6 +93,7 @@ public:
   std::unique_ptr<TDepthUnits> Units;
   std::unique_ptr<TDemoScenes> Demos;
   std::unique_ptr<TMarkEditing> Marks;
+  std::unique_ptr<TBearingControl> Bearing;
   std::unique_ptr<TNetControl> Trawl;
   std::unique_ptr<TLakeControl> Lakes;
 

@@ -71,6 +71,11 @@ inline constexpr std::uint32_t TypeMessage = 0x8000 + 8;  // WM_APP + 8
 // finished with Enter. Runs after presses sent before it.
 inline constexpr std::uint32_t SetValueMessage = 0x8000 + 9;  // WM_APP + 9
 
+// Where the mouse messages that follow go: wParam the hash of the objectName of a control of an
+// open dialog or tool window (such as a picture to click on), or 0 for the 3D view again. A
+// control that is gone by the time a mouse message comes sends it to the 3D view.
+inline constexpr std::uint32_t MouseTargetMessage = 0x8000 + 10;  // WM_APP + 10
+
 // 64-bit FNV-1a of a control's name: the press message's wParam.
 constexpr std::int64_t ControlNameHash(std::string_view name) {
   std::uint64_t hash = 14695981039346656037ull;

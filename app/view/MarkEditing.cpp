@@ -480,6 +480,13 @@ void TMarkEditing::UpdateDepthLabel(bool takeHeight) {
   toolbar_->SetDepthText(text);
 }
 
+void TMarkEditing::SetBearingMode(bool on) {
+  if (on)
+    marks_->EditMode = emBearing;
+  else if (marks_->EditMode == emBearing)
+    marks_->EditMode = emIdle;
+}
+
 void TMarkEditing::UpdateRangeAndBearing() {
   scene::SceneObject* selected = Selected();
   if (!selected) {

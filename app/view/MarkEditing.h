@@ -98,6 +98,13 @@ public:
   // port.
   std::string StateText() const;
 
+  // The tool bar's range and bearing from the boat to the selection (the frame loop's tick too,
+  // as the boat moves).
+  void UpdateRangeAndBearing();
+  // The bearing tool's placement mode on or off (off only while it is the bearing's).
+  void SetBearingMode(bool on);
+  bool BearingMode() const { return marks_->EditMode == emBearing; }
+
   // Drops a mark of a type and colour at the boat (F2 … F7).
   void DropAtBoat(int32_t markType, int32_t colour);
   // The colour dialog of "Custom Colour"; tests put their own answer here. None when cancelled.
@@ -135,7 +142,6 @@ private:
   // The depth label; `takeHeight`: the selection was moved or re-depthed, its height is stored.
   void UpdateDepthLabel(bool takeHeight);
   void ResetDepthSlider();
-  void UpdateRangeAndBearing();
   void SaveMovedMark();
   void SaveCurrentMark();
   void DeleteSelected();

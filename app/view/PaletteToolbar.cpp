@@ -149,10 +149,10 @@ void TPaletteToolbar::DefaultHooks() {
   if (!hooks_.AskText)
     hooks_.AskText = [window](const std::string& caption, const std::string& prompt,
                               const std::string& text) -> std::optional<std::string> {
-      TTxtInpFrm dialog(window, QString::fromStdString(caption), QString::fromStdString(prompt), QString::fromStdString(text));
-      dialog.DeleteBtn->hide();
-      if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-      return dialog.Text().toStdString();
+      const std::optional<QString> answer =
+          TTxtInpFrm::Ask(window, QString::fromStdString(caption), QString::fromStdString(prompt), QString::fromStdString(text));
+      if (!answer) return std::nullopt;
+      return answer->toStdString();
     };
   if (!hooks_.Beep) hooks_.Beep = [] { QApplication::beep(); };
 }
@@ -510,6 +510,17 @@ void TPaletteToolbar::cbxPaletteClick() {
   StorePaletteSettings();
   LoadNamedPalette(name);
   if (kind_ == TPaletteKind::pkDepth) btnApplyClick();
+}
+
+void TPaletteToolbar::CustomPaletteSaved(const std::string& name, bool isNew) {
+  Guard("CustomPaletteSaved", [&] {
+    const QString item = QString::fromStdString(name);
+    if (isNew && cbxPalette_->findText(item) < 0) cbxPalette_->addItem(item);
+    cbxPalette_->setCurrentIndex(cbxPalette_->findText(item));
+    cbxPaletteClick();
+    // The list's handler applies a depth palette itself.
+    if (kind_ != TPaletteKind::pkDepth) btnApplyClick();
+  });
 }
 
 void TPaletteToolbar::DayNightChanged() {

@@ -100,6 +100,8 @@ public:
   void btnHardClick();
   void btnRoughClick();
   void btnApplyClick();
+  // The palette editor saved a palette: a new name joins the list, the name is chosen and applied.
+  void CustomPaletteSaved(const std::string& name, bool isNew);
   // The sun or the moon pressed: the palette of the list is read again and applied, whatever kind
   // is shown.
   void DayNightChanged();

@@ -39,6 +39,11 @@ void TScreenLayout::FitControls() {
     }
 }
 
+bool UsEnglishDesktop() {
+  const QLocale desktop = QLocale::system();
+  return desktop.language() == QLocale::English && desktop.territory() == QLocale::UnitedStates;
+}
+
 int TScreenLayout::Percent() const { return scale_->ScaleByPercent(); }
 
 void TScreenLayout::Shown() {
@@ -52,8 +57,7 @@ void TScreenLayout::Shown() {
       }
     }
   }
-  const QLocale desktop = QLocale::system();
-  if (desktop.language() == QLocale::English && desktop.territory() == QLocale::UnitedStates)
+  if (UsEnglishDesktop())
     if (QAction* editor = controls_.Action("actPaletteEditor")) editor->setText("Color Palette Editor");
 }
 

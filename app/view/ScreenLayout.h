@@ -15,6 +15,9 @@ namespace velmara {
 class TGLKVTMenu;
 class TScale;
 
+// The desktop speaks US English: "Color" instead of "Colour" in the palette editor's captions.
+bool UsEnglishDesktop();
+
 class TScreenLayout {
 public:
   TScreenLayout(QMainWindow& window, const TMainControls& controls, TGLKVTMenu& hud);

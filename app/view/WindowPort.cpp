@@ -65,6 +65,7 @@ void TWindowPort::Automate(const platform::TWindowMessage& m) {
   if (m.number == velmara::MouseMessage) MouseMessage(m.wParam, m.lParam);
   if (m.number == PressInDialogMessage) PressInDialog(m.wParam, static_cast<int>(m.lParam));
   if (m.number == SetValueMessage) SetValue(m.wParam, m.lParam);
+  if (m.number == MouseTargetMessage) mouseTarget_ = m.wParam;
   if (m.number == TypeMessage) TypeInto(m.wParam, m.lParam);
   if (m.number == SetPositionMessage && parts_) parts_->Position->WritePosition({m.wParam * 1e-6, m.lParam * 1e-6});
 }
@@ -114,12 +115,33 @@ void TWindowPort::ReportState() {
   std::replace(wireText.begin(), wireText.end(), ' ', '|');
   const std::string net = " wireOut=" + std::to_string(wire ? wire->value() : 0) + " wireText=" + (wireText.empty() ? "-" : wireText) +
                           " netShown=" + (scene_.Netform->visible() ? "1" : "0");
-  // The lake state and its texts (blanks as "|"): the status texts, the heads-up text and the
-  // renderer's water level in stored height units.
-  auto word = [](std::string text) {
-    std::replace(text.begin(), text.end(), ' ', '|');
-    return text.empty() ? std::string("-") : text;
+  // A text as one word: blanks as "_", "-" when empty.
+  auto word = [](std::string value) {
+    std::replace(value.begin(), value.end(), ' ', '_');
+    return value.empty() ? std::string("-") : value;
   };
+  // The bearing tool (its text with the line break as "|", armed, "Bearing From Net" offered) and
+  // the cursor read-out.
+  const auto* mouseLabel = qobject_cast<const QLabel*>(mouseText);
+  std::string bearing = " bearing=" + (parts_ ? parts_->Bearing->StateText() : std::string("-")) +
+                        " mouse=" + word(mouseLabel ? mouseLabel->text().toStdString() : std::string());
+  if (parts_) {
+    const QAction* fromNet = window_.findChild<QAction*>("actBearingNet");
+    bearing += std::string(" bearingArmed=") + (parts_->Bearing->Armed() ? "1" : "0") +
+               " bearingNetItem=" + (fromNet && fromNet->isEnabled() ? "1" : "0");
+  }
+  // The palette chosen, the palettes listed ("|" between them) and where the legend is on the
+  // screen (x,y,w,h), for a look at its colours.
+  std::string palettes;
+  if (const auto* list = controls_.Get<QComboBox>("cbxPalette"))
+    for (int i = 0; i < list->count(); ++i) palettes += (i ? "|" : "") + word(list->itemText(i).toStdString());
+  const QWidget* legend = controls_.Get<QWidget>("DepthLegend");
+  const QPoint legendAt = legend ? legend->mapToGlobal(QPoint(0, 0)) : QPoint();
+  bearing += " palette=" + word(text("cbxPalette")) + " palettes=" + word(palettes) + " legend=" + std::to_string(legendAt.x()) + "," +
+             std::to_string(legendAt.y()) + "," + std::to_string(legend ? legend->width() : 0) + "," +
+             std::to_string(legend ? legend->height() : 0);
+  // The lake state and its texts: the status texts, the heads-up text and the renderer's water
+  // level in stored height units.
   const std::string lake =
       parts_ ? " lakeMode=" + std::to_string(parts_->Lake.LakeMode ? 1 : 0) + " lakeAlt=" + std::to_string(static_cast<int>(parts_->Lake.Altitude())) +
                    " lakeName=" + word(parts_->Lake.LakeName) + " altText=" + word(text("txtAlt")) + " lakeText=" + word(text("txtLake")) +
@@ -128,7 +150,7 @@ void TWindowPort::ReportState() {
                    " lakesMenu=" + checked("mnuLakesMode")
              : std::string();
   // The modal window open now: its caption and the rows of its lists, each row's columns joined by
-  // "^" and the rows by ";" (blanks as "|").
+  // "^" and the rows by ";".
   std::string dialog;
   if (QWidget* modal = QApplication::activeModalWidget()) {
     dialog = " dialog=" + word(modal->windowTitle().toStdString());
@@ -146,7 +168,7 @@ void TWindowPort::ReportState() {
       dialog += " " + list->objectName().toStdString() + "=" + (rows.empty() ? "-" : rows);
     }
   }
-  const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + dialog + cameras + " viewW=" + std::to_string(view_.width()) +
+  const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + dialog + cameras + bearing + " viewW=" + std::to_string(view_.width()) +
                                " viewH=" + std::to_string(view_.height()) + layout + net +
                                (parts_ ? parts_->Marks->StateText() : std::string());
   char line[200];
@@ -157,36 +179,6 @@ void TWindowPort::ReportState() {
                 frames ? frames->BoatHeading() : 0.0);
   TErrorLog(LogFor(Program().ProgramDir))
       .Append(std::string(line) + readOuts + " gpsHint=" + (gps ? gps->toolTip().toStdString() : std::string()), "state");
-}
-
-void TWindowPort::KeyInView(int key, bool down) {
-  window_.activateWindow();
-  view_.setFocus(Qt::OtherFocusReason);
-  QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(&view_, &event);
-}
-
-void TWindowPort::MouseInView(QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-  window_.activateWindow();
-  view_.setFocus(Qt::OtherFocusReason);
-  Qt::MouseButtons held = view_.ButtonsDown();
-  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= button;
-  if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(button);
-  if (type == QEvent::MouseMove) button = Qt::NoButton;
-  QMouseEvent event(type, at, view_.mapToGlobal(at), button, held, modifiers);
-  QApplication::sendEvent(&view_, &event);
-}
-
-void TWindowPort::MouseMessage(std::int64_t point, std::int64_t action) {
-  static constexpr QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease,
-                                           QEvent::MouseButtonDblClick};
-  const int kind = static_cast<int>(MouseActionKind(action));
-  if (kind < 0 || kind > 3) return;
-  Qt::KeyboardModifiers modifiers;
-  if (MouseActionModifiers(action) & MouseShift) modifiers |= Qt::ShiftModifier;
-  if (MouseActionModifiers(action) & MouseCtrl) modifiers |= Qt::ControlModifier;
-  MouseInView(QPointF(MousePointX(point), MousePointY(point)), types[kind], static_cast<Qt::MouseButton>(MouseActionButton(action)),
-              modifiers);
 }
 
 namespace {
@@ -266,6 +258,55 @@ std::vector<QWidget*> OpenWindows(const QMainWindow& main) {
 }
 
 }  // namespace
+
+void TWindowPort::KeyInView(int key, bool down) {
+  window_.activateWindow();
+  view_.setFocus(Qt::OtherFocusReason);
+  QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(&view_, &event);
+}
+
+void TWindowPort::MouseInView(QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  window_.activateWindow();
+  view_.setFocus(Qt::OtherFocusReason);
+  Qt::MouseButtons held = view_.ButtonsDown();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= button;
+  if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(button);
+  if (type == QEvent::MouseMove) button = Qt::NoButton;
+  QMouseEvent event(type, at, view_.mapToGlobal(at), button, held, modifiers);
+  QApplication::sendEvent(&view_, &event);
+}
+
+void TWindowPort::MouseMessage(std::int64_t point, std::int64_t action) {
+  static constexpr QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease,
+                                           QEvent::MouseButtonDblClick};
+  const int kind = static_cast<int>(MouseActionKind(action));
+  if (kind < 0 || kind > 3) return;
+  Qt::KeyboardModifiers modifiers;
+  if (MouseActionModifiers(action) & MouseShift) modifiers |= Qt::ShiftModifier;
+  if (MouseActionModifiers(action) & MouseCtrl) modifiers |= Qt::ControlModifier;
+  const QPointF at(MousePointX(point), MousePointY(point));
+  const auto button = static_cast<Qt::MouseButton>(MouseActionButton(action));
+  if (mouseTarget_ != 0)
+    for (QWidget* window : OpenWindows(window_))
+      for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->isVisible() && Named(widget->objectName(), mouseTarget_)) {
+          MouseInWidget(*widget, at, types[kind], button, modifiers);
+          return;
+        }
+  MouseInView(at, types[kind], button, modifiers);
+}
+
+void TWindowPort::MouseInWidget(QWidget& widget, QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  widget.window()->activateWindow();
+  Qt::MouseButtons held = QGuiApplication::mouseButtons();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= button;
+  if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(button);
+  if (type == QEvent::MouseMove) button = Qt::NoButton;
+  QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, modifiers);
+  QApplication::sendEvent(&widget, &event);
+}
+
 
 void TWindowPort::PressInDialog(std::int64_t nameHash, int item) {
   for (QWidget* window : OpenWindows(window_)) {

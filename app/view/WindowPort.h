@@ -18,6 +18,7 @@
 #include <filesystem>
 
 class QMainWindow;
+class QWidget;
 
 namespace velmara {
 
@@ -52,6 +53,8 @@ private:
   // A mouse event at a view pixel (from the top-left corner).
   void MouseInView(QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void MouseMessage(std::int64_t point, std::int64_t action);
+  // A mouse event at a pixel of a control of an open window (from its top-left corner).
+  void MouseInWidget(QWidget& widget, QPointF at, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   // A control of an open dialog, message box, tool window or pop-up menu pressed through the port.
   void PressInDialog(std::int64_t nameHash, int item);
   // One character or key typed into a control of an open window or of the main window.
@@ -66,6 +69,8 @@ private:
   TMainScene& scene_;
   TChartParts* parts_;
   const bool automation_;
+  // The objectName hash of the control the mouse messages go to; 0 for the 3D view.
+  std::int64_t mouseTarget_ = 0;
   platform::MessagePort port_;
 };
 

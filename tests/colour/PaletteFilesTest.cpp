@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
 
 namespace velmara {
 namespace {
@@ -90,6 +94,59 @@ TEST_F(PaletteFilesTest, SavingACustomPaletteWhereItIsRead) {
   EXPECT_TRUE(palette.LoadFile(target.file.string()).ok());
   EXPECT_EQ(ListPalettes(1, folders).back(), "Cook Strait");
   EXPECT_EQ(MissingPaletteMessage("/x/pal3.cpt"), "Missing palette file /x/pal3.cpt. Switching to default");
+}
+
+TEST_F(PaletteFilesTest, NamesThatAreNoPlainPaletteAreRefused) {
+  struct Case {
+    const char* why;
+    std::string typed;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a path upwards", "../evil", true},
+      {"a sub-folder", "a/b", true},
+      {"a backslash", "a\\b", true},
+      {"a hidden file", ".hidden", true},
+      {"a control character", std::string("tab\x01name"), true},
+      {"a shipped depth palette", "Velmara #1", true},
+      {"the last shipped name", "Velmara #9", true},
+      {"the plotter's palette", "Keelplot Pro", true},
+      {"a quote and non-ASCII", "Skerries O'Neill \u00c5s", false},
+      {"a number past the shipped ones", "Velmara #10", false},
+      {"the hardness palette, the skipper's own wins", "RoughHard", false},
+      {"a dot inside", "Bank 2.5", false},
+  };
+  for (const Case& c : cases) {
+    const TCustomPaletteTarget target = CustomPaletteTarget(c.typed, folders);
+    EXPECT_EQ(!target.error.empty(), c.refused) << c.why << ": " << target.error;
+    if (!c.refused) {
+      EXPECT_EQ(target.file.parent_path(), folders.CustomPalettes) << c.why;
+    }
+  }
+}
+
+TEST_F(PaletteFilesTest, AnOverwriteThatFailsKeepsTheOldPalette) {
+  const std::filesystem::path file = folders.CustomPalettes / "Mine.cpt";
+  const std::string old = "1000 255   0   0 0 255   0   0\n";
+  std::string error;
+  ASSERT_TRUE(WritePaletteFile(file, old, error)) << error;
+  // The disk fills part way through the new text.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WritePaletteFile(file, std::string(4000, '7'), error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, "Cannot write palette file " + file.string());
+  std::ifstream in(file);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), old);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".new"));
 }
 
 TEST(PaletteColours, ThirtyAtMost) {

@@ -53,32 +53,7 @@ std::map<int, Shown> MarksIn(const QString& state) {
   return marks;
 }
 
-class Program {
-public:
-  explicit Program(const QProcessEnvironment& environment) {
-    program_.setProcessEnvironment(environment);
-    program_.setProcessChannelMode(QProcess::ForwardedChannels);
-    program_.start(QDir::current().absoluteFilePath("velmara"), {"--chart"});
-    started_ = program_.waitForStarted(10000) && WaitFor([] { return velmara::platform::FindWindow("TView3Dfrm"); }, 90000);
-    // The first frames drawn, the marks built on the loaded heights.
-    if (started_) WaitFor([] { return false; }, 4000);
-  }
-  ~Program() {
-    if (program_.state() == QProcess::NotRunning) return;
-    velmara::platform::PostMessage("TView3Dfrm", {0x0010, 0, 0});
-    if (!WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 30000)) program_.kill();
-    program_.waitForFinished(5000);
-  }
-  bool Started() const { return started_; }
-  bool Close() {
-    velmara::platform::PostMessage("TView3Dfrm", {0x0010, 0, 0});
-    return WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 30000) && program_.exitCode() == 0;
-  }
-
-private:
-  QProcess program_;
-  bool started_ = false;
-};
+using Program = velmara::test::RunningChart;
 
 // Waits until the reported marks satisfy `ready`; the last state.
 QString StateWhen(const std::function<bool(const std::map<int, Shown>&)>& ready, int milliseconds = 15000) {
@@ -282,7 +257,7 @@ TEST(Marks, TheManagerKeepsMarksAndPlotsAndALakePutsTheChartAtItsSurface) {
     QString state = ReportedState();
     const int w = static_cast<int>(StateNumber(state, "viewW")), h = static_cast<int>(StateNumber(state, "viewH"));
     seaDepth = StateNumber(state, "modelDepth");
-    EXPECT_EQ(StateWord(state, "altText"), "Mode:|Sea||Alt:|Sealevel") << state.toStdString();
+    EXPECT_EQ(StateWord(state, "altText"), "Mode:_Sea__Alt:_Sealevel") << state.toStdString();
     EXPECT_EQ(StateNumber(state, "seaMenu"), 1);
     EXPECT_EQ(StateNumber(state, "lakesMenu"), 0);
 
@@ -305,7 +280,7 @@ TEST(Marks, TheManagerKeepsMarksAndPlotsAndALakePutsTheChartAtItsSurface) {
 
     // The manager lists both as shown; Main's moves to "Second", the other is deleted.
     ASSERT_TRUE(PressControl("actViewMarks"));
-    state = StateWhere(dialogIs("Velmara|Marks"));
+    state = StateWhere(dialogIs("Velmara_Marks"));
     std::vector<QStringList> rows = RowsIn(state, "lvLM");
     ASSERT_EQ(rows.size(), 2u) << state.toStdString();
     for (const QStringList& row : rows) EXPECT_EQ(row[0], "Y");
@@ -379,8 +354,8 @@ TEST(Marks, TheManagerKeepsMarksAndPlotsAndALakePutsTheChartAtItsSurface) {
     ASSERT_TRUE(PressInDialog("Goto Lake"));
     state = StateWhere([&](const QString& s) { return StateNumber(s, "lakeMode") == 1 && StateNumber(s, "modelDepth") > seaDepth + 200; }, 60000);
     EXPECT_EQ(StateNumber(state, "lakeAlt"), 250);
-    EXPECT_EQ(StateWord(state, "altText"), "Mode:|Lake||Alt:|250m");
-    EXPECT_EQ(StateWord(state, "lakeText"), "Lake:|Taupo");
+    EXPECT_EQ(StateWord(state, "altText"), "Mode:_Lake__Alt:_250m");
+    EXPECT_EQ(StateWord(state, "lakeText"), "Lake:_Taupo");
     EXPECT_EQ(StateWord(state, "hudInfo"), "Taupo");
     EXPECT_GT(StateNumber(state, "waterLevel"), 0);
     EXPECT_EQ(StateNumber(state, "seaMenu"), 0);
@@ -393,7 +368,7 @@ TEST(Marks, TheManagerKeepsMarksAndPlotsAndALakePutsTheChartAtItsSurface) {
     // "Sea" puts everything back at sea level.
     ASSERT_TRUE(PressControl("mnuSeaMode"));
     state = StateWhere([&](const QString& s) { return StateNumber(s, "lakeMode") == 0 && StateNumber(s, "modelDepth") < seaDepth + 100; }, 60000);
-    EXPECT_EQ(StateWord(state, "altText"), "Mode:|Sea||Alt:|Sealevel");
+    EXPECT_EQ(StateWord(state, "altText"), "Mode:_Sea__Alt:_Sealevel");
     EXPECT_EQ(StateWord(state, "hudInfo"), "-");
     EXPECT_EQ(StateNumber(state, "waterLevel"), 0);
     EXPECT_EQ(StateNumber(state, "seaMenu"), 1);
@@ -407,13 +382,13 @@ TEST(Marks, TheManagerKeepsMarksAndPlotsAndALakePutsTheChartAtItsSurface) {
     ASSERT_TRUE(PressInDialog("Exit"));
     StateWhere([](const QString& s) { return StateNumber(s, "lakeMode") == 1 && StateWord(s, "dialog").isEmpty(); }, 60000);
     ASSERT_TRUE(PressControl("actViewMarks"));
-    StateWhere(dialogIs("Velmara|Marks"));
+    StateWhere(dialogIs("Velmara_Marks"));
     ASSERT_TRUE(PressInDialog("lvLM", 0));
     ASSERT_TRUE(PressInDialog("Goto Rec"));
     velmara::test::Pause(500);
     ASSERT_TRUE(PressInDialog("Yes"));
     state = StateWhere([](const QString& s) { return StateNumber(s, "lakeMode") == 0 && StateWord(s, "dialog").isEmpty(); }, 60000);
-    EXPECT_EQ(StateWord(state, "altText"), "Mode:|Sea||Alt:|Sealevel");
+    EXPECT_EQ(StateWord(state, "altText"), "Mode:_Sea__Alt:_Sealevel");
     EXPECT_EQ(StateNumber(state, "lakesMenu"), 0);
     state = StateWhere([&](const QString& s) { return std::abs(StateNumber(s, "lat") - mark.lat) < 0.01; }, 60000);
     EXPECT_NEAR(StateNumber(state, "lat"), mark.lat, 0.01) << "not gone to the mark";

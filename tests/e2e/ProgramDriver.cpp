@@ -17,6 +17,21 @@
 #include <iterator>
 
 namespace velmara::test {
+namespace {
+
+// A message to the program's port. The port's queue is short: while the program is busy drawing,
+// a burst of commands may find it full, so a refused message is tried again for a while.
+bool Post(const platform::TWindowMessage& message) {
+  for (int attempt = 0; attempt < 250; ++attempt) {
+    if (platform::PostMessage("TView3Dfrm", message)) return true;
+    if (!platform::FindWindow("TView3Dfrm")) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(20);
+  }
+  return false;
+}
+
+}  // namespace
 
 QProcessEnvironment ProgramEnvironment() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,6 +49,27 @@ QString UseOwnDatabase(QProcessEnvironment& environment, const QString& folder) 
   if (registry.OpenKey(platform::kVelmaraKey, true)) registry.WriteString(kDatabaseValue, database.toStdString());
   environment.insert("XDG_CONFIG_HOME", config);
   return database;
+}
+
+RunningChart::RunningChart(const QProcessEnvironment& environment) {
+  program_.setProcessEnvironment(environment);
+  program_.setProcessChannelMode(QProcess::ForwardedChannels);
+  program_.start(QDir::current().absoluteFilePath("velmara"), {"--chart"});
+  started_ = program_.waitForStarted(10000) && WaitFor([] { return platform::FindWindow("TView3Dfrm"); }, 90000);
+  // The first frames drawn, the marks built on the loaded heights.
+  if (started_) Pause(4000);
+}
+
+RunningChart::~RunningChart() {
+  if (program_.state() == QProcess::NotRunning) return;
+  Post({0x0010, 0, 0});
+  if (!WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 30000)) program_.kill();
+  program_.waitForFinished(5000);
+}
+
+bool RunningChart::Close() {
+  Post({0x0010, 0, 0});
+  return WaitFor([&] { return program_.state() == QProcess::NotRunning; }, 30000) && program_.exitCode() == 0;
 }
 
 bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
@@ -60,45 +96,53 @@ int ColoursInCentre(const QImage& image) {
 }
 
 bool PressControl(const char* name, int item) {
-  return platform::PostMessage("TView3Dfrm", {PressMessage, ControlNameHash(name), item});
+  return Post({PressMessage, ControlNameHash(name), item});
 }
 
 bool HoldKeys(std::initializer_list<int> keys, int milliseconds) {
   for (const int key : keys)
-    if (!platform::PostMessage("TView3Dfrm", {KeyMessage, key, 1})) return false;
+    if (!Post({KeyMessage, key, 1})) return false;
   Pause(milliseconds);
   bool released = true;
   for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-    released = platform::PostMessage("TView3Dfrm", {KeyMessage, *key, 0}) && released;
+    released = Post({KeyMessage, *key, 0}) && released;
   return released;
 }
 
 bool HoldMouseButton(int button, int milliseconds) {
-  if (!platform::PostMessage("TView3Dfrm", {MouseButtonMessage, button, 1})) return false;
+  if (!Post({MouseButtonMessage, button, 1})) return false;
   Pause(milliseconds);
-  return platform::PostMessage("TView3Dfrm", {MouseButtonMessage, button, 0});
+  return Post({MouseButtonMessage, button, 0});
 }
 
 bool MouseInView(int kind, int x, int y, int button, int modifiers) {
-  return platform::PostMessage("TView3Dfrm", {MouseMessage, MousePoint(x, y), MouseAction(static_cast<TMouseKind>(kind), button, modifiers)});
+  return Post({MouseMessage, MousePoint(x, y), MouseAction(static_cast<TMouseKind>(kind), button, modifiers)});
 }
 
 bool ClickInView(int x, int y, int modifiers) {
   return MouseInView(0, x, y, 1, modifiers) && MouseInView(2, x, y, 1, modifiers);
 }
 
+bool MouseInDialog(const char* name, int kind, int x, int y, int button) {
+  // The target holds for this one event; the 3D view takes the mouse again after it.
+  return Post({MouseTargetMessage, ControlNameHash(name), 0}) && MouseInView(kind, x, y, button) &&
+         Post({MouseTargetMessage, 0, 0});
+}
+
+bool ClickInDialog(const char* name, int x, int y) { return MouseInDialog(name, 0, x, y) && MouseInDialog(name, 2, x, y); }
+
 bool PressInDialog(const char* nameOrCaption, int item) {
-  return platform::PostMessage("TView3Dfrm", {PressInDialogMessage, ControlNameHash(nameOrCaption), item});
+  return Post({PressInDialogMessage, ControlNameHash(nameOrCaption), item});
 }
 
 bool TypeInto(const char* name, const QString& text) {
   for (const char32_t c : text.toUcs4())
-    if (!platform::PostMessage("TView3Dfrm", {TypeMessage, ControlNameHash(name), static_cast<std::int64_t>(c)})) return false;
+    if (!Post({TypeMessage, ControlNameHash(name), static_cast<std::int64_t>(c)})) return false;
   return true;
 }
 
 bool SetValue(const char* name, long long value) {
-  return platform::PostMessage("TView3Dfrm", {SetValueMessage, ControlNameHash(name), value});
+  return Post({SetValueMessage, ControlNameHash(name), value});
 }
 
 namespace {
@@ -118,7 +162,7 @@ QString ErrorLogText() {
 
 QString ReportedState() {
   const int before = static_cast<int>(LogText().count("state lat="));
-  if (!platform::PostMessage("TView3Dfrm", {ReportStateMessage, 0, 0})) return {};
+  if (!Post({ReportStateMessage, 0, 0})) return {};
   QString text;
   if (!WaitFor([&] { return (text = LogText()).count("state lat=") > before; }, 10000)) return {};
   return text.mid(text.lastIndexOf("state lat=")).section('\n', 0, 0);

@@ -6,6 +6,7 @@
 // inherit (ProgramEnvironment() makes sure of it).
 
 #include <QImage>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -22,6 +23,23 @@ QProcessEnvironment ProgramEnvironment();
 // whose "Database" value names folder/Bathymetry.FDB, so that it keeps its marks in a database of
 // its own; returns that file's path. Marks may be put into it before the start through marks/.
 QString UseOwnDatabase(QProcessEnvironment& environment, const QString& folder);
+
+// The chart started in an environment (`velmara --chart`): the constructor waits for its window
+// and its first frames; a close is asked at the end and a program that does not end is killed.
+class RunningChart {
+public:
+  explicit RunningChart(const QProcessEnvironment& environment);
+  ~RunningChart();
+  RunningChart(const RunningChart&) = delete;
+  RunningChart& operator=(const RunningChart&) = delete;
+  bool Started() const { return started_; }
+  // Asks the window to close; whether the program ended within 30 s with exit code 0.
+  bool Close();
+
+private:
+  QProcess program_;
+  bool started_ = false;
+};
 
 // Handles events until `ready` or `milliseconds` have passed; whether it became ready.
 bool WaitFor(const std::function<bool()>& ready, int milliseconds);
@@ -42,6 +60,11 @@ bool HoldMouseButton(int button, int milliseconds);
 bool MouseInView(int kind, int x, int y, int button = 1, int modifiers = 0);
 // A click (press and release) of the left button at a pixel of the 3D view.
 bool ClickInView(int x, int y, int modifiers = 0);
+// One mouse event at a pixel of a control of an open dialog (from the control's top-left corner),
+// e.g. a picture to pick from; `kind` as for MouseInView.
+bool MouseInDialog(const char* name, int kind, int x, int y, int button = 1);
+// A left click at a pixel of a control of an open dialog.
+bool ClickInDialog(const char* name, int x, int y);
 // Presses the control of an open dialog, message box, tool window or pop-up menu with that
 // objectName or caption (without "&"); `item` for lists, sliders and number boxes.
 bool PressInDialog(const char* nameOrCaption, int item = -1);

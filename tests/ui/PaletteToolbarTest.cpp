@@ -450,6 +450,27 @@ TEST_F(PaletteToolbarTest, DeletingPalettes) {
   EXPECT_FALSE(menu->findChild<QAction*>("mnuDeleteCustomPalette")->isEnabled());
 }
 
+TEST_F(PaletteToolbarTest, APaletteFromTheEditorIsListedOnceChosenAndApplied) {
+  Start();
+  TPaletteColours colours;
+  colours.Add({200, 10, 10});
+  colours.Add({10, 10, 200});
+  std::string error;
+  ASSERT_TRUE(WritePaletteFile(Custom() / "Home Bank.cpt", colours.FileText(), error)) << error;
+  const int entries = Box("cbxPalette")->count();
+  const int changes = terrainChanges_;
+  toolbar_->CustomPaletteSaved("Home Bank", true);
+  EXPECT_EQ(Box("cbxPalette")->count(), entries + 1);
+  EXPECT_EQ(Text("cbxPalette"), "Home Bank");
+  EXPECT_EQ(Depth().Count(), 2);
+  EXPECT_GT(terrainChanges_, changes) << "applied";
+  // Saved over: chosen again, not listed twice.
+  Choose("cbxPalette", "Velmara #2");
+  toolbar_->CustomPaletteSaved("Home Bank", false);
+  EXPECT_EQ(Box("cbxPalette")->count(), entries + 1);
+  EXPECT_EQ(Text("cbxPalette"), "Home Bank");
+}
+
 TEST_F(PaletteToolbarTest, AMissingPaletteSwitchesToTheFirstEntry) {
   Start();
   fs::remove(Custom() / "Reef.cpt");
