@@ -170,6 +170,12 @@ public:
     std::shared_lock lock(mutex_);
     reader(front_.grid.data());
   }
+  // The grid with the bounds it was loaded for, as one under the shared lock.
+  template <typename Reader>
+  void ReadWindow(Reader reader) const {
+    std::shared_lock lock(mutex_);
+    reader(front_.grid.data(), front_.bounds);
+  }
   template <typename Reader>
   void ReadNormalMap(Reader reader) const {
     std::shared_lock lock(mutex_);

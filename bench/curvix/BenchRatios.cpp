@@ -42,12 +42,12 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
   ConsoleReporter::Finalize();
-  std::printf("\n%-44s %16s %16s %9s\n", "curvix against", "curvix items/s", "other items/s",
+  std::printf("\n%-44s %16s %16s %9s\n", (primary_ + " against").c_str(), (primary_ + " items/s").c_str(), "other items/s",
               "ratio");
   for (const auto& [name, run] : runs_) {
     std::string suffix;
     const std::string stem = Stem(name, &suffix);
-    if (suffix != "curvix") {
+    if (suffix != primary_) {
       continue;
     }
     for (const auto& [other_name, other] : runs_) {
@@ -66,12 +66,12 @@ void RatioReporter::Finalize() {
   }
 }
 
-int RunWithRatios(int argc, char** argv) {
+int RunWithRatios(int argc, char** argv, const std::string& primary) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  RatioReporter reporter;
+  RatioReporter reporter(primary);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
