@@ -34,6 +34,7 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildNavigation();
   BuildMarks();
   BuildTrawl();
+  BuildLakes();
   BuildTracks();
 }
 
@@ -49,7 +50,7 @@ TChartParts::~TChartParts() {
 
 void TChartParts::StartTerrain() {
   const TProgramValues& program = Program();
-  Terrain = std::make_unique<TChartTerrain>(window_.scene, Pump);
+  Terrain = std::make_unique<TChartTerrain>(window_.scene, Pump, Lake);
   Terrain->OnError = [](const std::string& message) { TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(message, "terrain"); };
   const TStartupDefaults defaults = StartupDefaults(program.InshoreMode);
   TChartTerrainSettings settings;
@@ -186,6 +187,9 @@ void TChartParts::BuildNavigation() {
   Cameras->Hooks.NetShown = [this] { return Net.NetVisible; };
   Cameras->Hooks.SetBoatHeading = [this](double heading) { Frames->SetBoatHeading(heading); };
   Cameras->Hooks.RequestRecentre = [this] { Frames->RequestUpdate(); };
+  // The cursor's depth is read from the water surface.
+  Cameras->Hooks.LakeMode = [this] { return Lake.LakeMode; };
+  Cameras->Hooks.LakeAltitude = [this] { return Lake.Altitude(); };
   Cameras->RegisterDefaults();
   Position = std::make_unique<TPositionEntry>(scene, view, controls, *Terrain, *Cameras, window_.window, window_.messages);
   // After a move the next load takes the automatic range; the frame loop refreshes its read-outs.
@@ -263,6 +267,17 @@ void TChartParts::BuildMarks() {
   Marks->LoadAtStart();
 }
 
+void TChartParts::BuildLakes() {
+  Lakes = std::make_unique<TLakeControl>(TLakeControlContext{Lake, window_.scene, window_.controls, window_.window, window_.database,
+                                                             window_.messages, *Position, *Palette, [this] { ColourStatusTexts(); },
+                                                             [this] { return Terrain->Position(); }});
+  Marks->GotoPosition = [this](const GeoPoint& position) {
+    Position->WritePosition(position);
+    Position->btnAcceptPosClick();
+  };
+  Marks->ReturnToSeaAt = [this](const GeoPoint& position) { Lakes->mnuSeaModeClick(position); };
+}
+
 void TChartParts::BuildTrawl() {
   Trawl = std::make_unique<TNetControl>(TNetControlContext{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
                                                            window_.window, window_.messages, Net, UserDir(),
@@ -322,6 +337,10 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
       {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
       {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
+      {"Cameras.LakeMode", bool(Cameras->Hooks.LakeMode)},
+      {"Cameras.LakeAltitude", bool(Cameras->Hooks.LakeAltitude)},
+      {"Marks.GotoPosition", bool(Marks->GotoPosition)},
+      {"Marks.ReturnToSeaAt", bool(Marks->ReturnToSeaAt)},
       {"Marks.OtherObjectPicked", bool(Marks->OtherObjectPicked)},
       {"Position.ClearTrackLines", bool(Position->Hooks.ClearTrackLines)},
       {"TerrainCommands.MayChange", bool(TerrainCommands->MayChange)},
