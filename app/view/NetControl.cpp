@@ -44,8 +44,7 @@ bool ChartOwnsNetPosition(int netOption) { return netOption == VirtualNet || net
 
 TNetControl::TNetControl(const TNetControlContext& context)
     : context_(context),
-      update_({context.scene, context.view, context.controls, context.terrain, context.frames, context.cameras, context.window, context.messages,
-               context.netScene}) {
+      update_(context) {
   update_.WireOutCorrected = [this] { ShowWireText(); };
   const TMainControls& controls = context_.controls;
   wireOut_ = controls.Get<QSpinBox>("spnWireOut");

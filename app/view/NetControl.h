@@ -35,16 +35,8 @@ class TSceneView;
 class TUserMessages;
 struct TMainControls;
 
-struct TNetControlContext {
-  TMainScene& scene;
-  TSceneView& view;
-  const TMainControls& controls;
-  TChartTerrain& terrain;
-  TFrameLoop& frames;
-  TCameraControl& cameras;
-  QWidget& window;
-  const TUserMessages& messages;
-  TNetSceneState& netScene;
+// What the net update is given, and the net files and the trawl window's colours.
+struct TNetControlContext : TNetUpdateContext {
   std::filesystem::path netFolder;       // where the net files are kept
   std::function<bool()> PanelDark;       // the trawl window takes dark colours
 };
