@@ -28,6 +28,7 @@ namespace velmara {
 struct TMarkListRow {
   std::string Caption = "N";  // "Y" once the key is found in the mark table
   std::string LatText, LngText, TypeName, PlotName, Desc, DateText, TypeText, KeyText;
+  double Lat = 0.0, Lng = 0.0;  // the stored position the texts show
   std::vector<std::string> SubItems() const;
 };
 

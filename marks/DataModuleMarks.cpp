@@ -97,6 +97,8 @@ std::vector<TMarkListRow> TS3DDataModule::FillMarkList(bool marks) {
       row.DateText = DateText(query.value("MLDATE"));
       row.TypeText = std::to_string(rec.MarkType);
       row.KeyText = std::to_string(rec.Key);
+      row.Lat = rec.Lat;
+      row.Lng = rec.Lng;
       rows.push_back(std::move(row));
     }
   });

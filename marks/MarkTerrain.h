@@ -7,7 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace velmara {
 
@@ -31,12 +33,23 @@ public:
   virtual std::optional<glm::vec3> PointOnPlane(int x, int y, float height) const = 0;
 };
 
-// The level of the water surface in metres above the sea's reference level: 0 at sea, the lake's
-// altitude on a lake. One place, which the lake set-up changes.
+// The lake state: sea or a lake, and the level of the water surface in metres above the sea's
+// reference level (0 at sea, the lake's altitude on a lake). The chart holds one, which the lake
+// set-up changes and everything that measures from the surface reads when it needs it.
 struct TWaterLevel {
   bool LakeMode = false;
   double LakeAltitude = 0.0;
+  std::string LakeName;
+  int32_t LakeId = -1;  // the stored lake it came from; -1 at sea
   double Altitude() const { return LakeMode ? LakeAltitude : 0.0; }
+  void Activate(int32_t lakeId, const std::string& name, double altitude) {
+    LakeMode = true;
+    LakeId = lakeId;
+    LakeName = name;
+    LakeAltitude = altitude;
+  }
+  // Back to sea level, whatever lake was active.
+  void ReturnToSea() { *this = TWaterLevel{}; }
 };
 
 }  // namespace velmara

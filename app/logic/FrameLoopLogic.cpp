@@ -113,7 +113,7 @@ TRoamTurn RoamTurn(const glm::vec2& centre, const glm::vec2& mouse) {
   return {(centre.x - mouse.x) * 0.25f, (centre.y - mouse.y) * 0.25f};
 }
 
-float BoatHeightOver(float terrainHeight, float offset) { return std::max(0.0f, terrainHeight) + offset; }
+float BoatHeightOver(float terrainHeight, float offset, float surface) { return std::max(surface, terrainHeight) + offset; }
 
 std::optional<double> CourseMadeGood(const glm::vec2& from, const glm::vec2& to) {
   const glm::vec2 move = to - from;

@@ -60,9 +60,9 @@ TRoamTurn RoamTurn(const glm::vec2& centre, const glm::vec2& mouse);
 
 // How far the boat's group stands above the water or the land under it, in scene units.
 inline constexpr float BoatHeightOffset = 0.0f;
-// The boat's scene height over a terrain height: it floats on the sea surface and rides on land,
-// `offset` above either.
-float BoatHeightOver(float terrainHeight, float offset);
+// The boat's scene height over a terrain height: it floats on the water surface (the scene height
+// `surface`: the sea's or a lake's) and rides on land, `offset` above either.
+float BoatHeightOver(float terrainHeight, float offset, float surface);
 
 // While following the vessel: the boat's heading for a move between two grid positions (x east,
 // y north), the course made good once it has moved at least one cell; none before.

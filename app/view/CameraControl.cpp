@@ -257,7 +257,7 @@ void TCameraControl::MapUpdate(double latitude, double longitude, double heading
   const TGridPoint grid = source.LatLonToGrid(longitude, latitude);
   const glm::vec3 scale = scene_.TerrainRenderer1->scale();
   glm::vec3 boat(static_cast<float>(-grid.x) * scale.x, 0.0f, static_cast<float>(grid.y) * scale.y);
-  if (const std::optional<float> height = scene_.TerrainRenderer1->sceneHeightAt(boat)) boat.y = BoatHeightOver(*height, BoatHeightOffset);
+  if (const std::optional<float> height = scene_.TerrainRenderer1->sceneHeightAt(boat)) boat.y = BoatHeightOver(*height, BoatHeightOffset, terrain_.WaterSurfaceHeight());
   scene_.BoatCube->setPosition(boat);
   scene_.SkyCube->setPosition(boat);
   const SceneDirection d = DirectionFromHeading(heading);

@@ -35,6 +35,8 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildNavigation();
   BuildMarks();
   BuildTrawl();
+  BuildLakes();
+  BuildTracks();
   BuildPlotter();
 }
 
@@ -50,7 +52,7 @@ TChartParts::~TChartParts() {
 
 void TChartParts::StartTerrain() {
   const TProgramValues& program = Program();
-  Terrain = std::make_unique<TChartTerrain>(window_.scene, Pump);
+  Terrain = std::make_unique<TChartTerrain>(window_.scene, Pump, Lake);
   Terrain->OnError = [](const std::string& message) { TErrorLog(TErrorLog::FileFor(Program().ProgramDir)).Append(message, "terrain"); };
   const TStartupDefaults defaults = StartupDefaults(program.InshoreMode);
   TChartTerrainSettings settings;
@@ -150,6 +152,7 @@ void TChartParts::BuildLookAndCommands() {
   Frames->Hooks.HeightsChanged = [this] {
     ColourStatusTexts();
     if (Marks) Marks->Rebuild();
+    if (Tracks) Tracks->CheckTrackVisibility();
   };
   // A load that ends while "Follow Boat" was ticked at its last click redraws the legend.
   Frames->Hooks.LegendChanged = [this] { Palette->LegendChanged(); };
@@ -186,6 +189,9 @@ void TChartParts::BuildNavigation() {
   Cameras->Hooks.NetShown = [this] { return Net.NetVisible; };
   Cameras->Hooks.SetBoatHeading = [this](double heading) { Frames->SetBoatHeading(heading); };
   Cameras->Hooks.RequestRecentre = [this] { Frames->RequestUpdate(); };
+  // The cursor's depth is read from the water surface.
+  Cameras->Hooks.LakeMode = [this] { return Lake.LakeMode; };
+  Cameras->Hooks.LakeAltitude = [this] { return Lake.Altitude(); };
   Cameras->RegisterDefaults();
   Position = std::make_unique<TPositionEntry>(scene, view, controls, *Terrain, *Cameras, window_.window, window_.messages);
   // After a move the next load takes the automatic range; the frame loop refreshes its read-outs.
@@ -263,9 +269,21 @@ void TChartParts::BuildMarks() {
   Marks->LoadAtStart();
 }
 
+void TChartParts::BuildLakes() {
+  Lakes = std::make_unique<TLakeControl>(TLakeControlContext{Lake, window_.scene, window_.controls, window_.window, window_.database,
+                                                             window_.messages, *Position, *Palette, [this] { ColourStatusTexts(); },
+                                                             [this] { return Terrain->Position(); }});
+  Marks->GotoPosition = [this](const GeoPoint& position) {
+    Position->WritePosition(position);
+    Position->btnAcceptPosClick();
+  };
+  Marks->ReturnToSeaAt = [this](const GeoPoint& position) { Lakes->mnuSeaModeClick(position); };
+}
+
 void TChartParts::BuildTrawl() {
-  Trawl = std::make_unique<TNetControl>(TNetControlContext{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
-                                                           window_.window, window_.messages, Net, UserDir(),
+  Trawl = std::make_unique<TNetControl>(TNetControlContext{{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
+                                                            window_.window, window_.messages, Net},
+                                                           UserDir(),
                                                            [this] { return Look->PanelDark(); }});
   Units->Hooks.ConvertNetSetup = [this](TDepthUnit from) { Trawl->UnitChanging(from); };
   Units->Hooks.ShowNetSetupUnits = [this](TDepthUnit to) { Trawl->ShowUnits(to); };
@@ -274,9 +292,22 @@ void TChartParts::BuildTrawl() {
   Frames->Hooks.NetInfoRefresh = [this] { Trawl->RefreshNetInfo(); };
   TerrainCommands->NetBeforeReload = [this](int k) { Trawl->ResolutionChanging(k); };
   TerrainCommands->NetAfterReload = [this](int k) { Trawl->ResolutionChanged(k); };
+  Cameras->Hooks.PlaceNetDepthLabel = [this] { Trawl->PlaceNetDepthLabel(); };
+  Cameras->Hooks.NetPositionUpdate = [this] { Trawl->UpdateNet(); };
   Cameras->Hooks.MouseInfo = [this](double rangeNm, double bearing, double depth, const GeoPoint& point) {
     Trawl->ShowMouseInfo(rangeNm, bearing, depth, point.lat, point.lon);
   };
+}
+
+void TChartParts::BuildTracks() {
+  Tracks = std::make_unique<TTrackLines>(TTrackLinesContext{window_.scene, window_.controls, window_.window, *Terrain, Marks->MarkTerrain(),
+                                                            window_.database, *Marks, window_.messages, [this] { return Trawl->NetOut(); }},
+                                         TTrackLines::StoredSettings());
+  Marks->OtherObjectPicked = [this](const scene::SceneObject& object) { return Tracks->Picked(object); };
+  Position->Hooks.ClearTrackLines = [this] { Tracks->TrackLinesCleared(); };
+  TerrainCommands->MayChange = [this](int k) { return Tracks->MayChangeResolution(k); };
+  // The net track follows the net where the net update puts it.
+  Trawl->SetNetPointHook([this](double lat, double lon, float depth) { Tracks->Recorder().SetNetPoint(lat, lon, depth); });
 }
 
 void TChartParts::BuildPlotter() {
@@ -296,7 +327,7 @@ void TChartParts::BuildPlotter() {
   // The tick: the cursor's way out, the boat's position, the plotter's changes.
   Frames->Hooks.PlotterCursor = [this] {
     Plotter->CheckMouseLeftView();
-    const TMarkPosition boat = Marks->Terrain().Position(window_.scene.BoatCube->position());
+    const TMarkPosition boat = Marks->MarkTerrain().Position(window_.scene.BoatCube->position());
     Plotter->SendPositionToPlotter({boat.Lat, boat.Lng});
     Plotter->ReadPlotterObjects(false);
   };
@@ -342,6 +373,16 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
       {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
       {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
+      {"Cameras.PlaceNetDepthLabel", bool(Cameras->Hooks.PlaceNetDepthLabel)},
+      {"Cameras.NetPositionUpdate", bool(Cameras->Hooks.NetPositionUpdate)},
+      {"Cameras.SetBoatHeading", bool(Cameras->Hooks.SetBoatHeading)},
+      {"Cameras.LakeMode", bool(Cameras->Hooks.LakeMode)},
+      {"Cameras.LakeAltitude", bool(Cameras->Hooks.LakeAltitude)},
+      {"Marks.GotoPosition", bool(Marks->GotoPosition)},
+      {"Marks.ReturnToSeaAt", bool(Marks->ReturnToSeaAt)},
+      {"Marks.OtherObjectPicked", bool(Marks->OtherObjectPicked)},
+      {"Position.ClearTrackLines", bool(Position->Hooks.ClearTrackLines)},
+      {"TerrainCommands.MayChange", bool(TerrainCommands->MayChange)},
       {"Frames.BearingUpdate", bool(Frames->Hooks.BearingUpdate)},
       {"Cameras.UpdateBearingTool", bool(Cameras->Hooks.UpdateBearingTool)},
       {"Units.RefreshBearingTool", bool(Units->Hooks.RefreshBearingTool)},
@@ -394,6 +435,7 @@ void TChartParts::PlaceBoatAtStart() {
 }
 
 void TChartParts::Shown() {
+  Tracks->Start();
   tmrOneSec_.start();
   StatusLamps->CheckLamps();
   StatusLamps->ColourCheckBoxes();
@@ -415,6 +457,7 @@ void TChartParts::tmrOneSecTimer() {
     Plotter->RescalePlotterMarks(Boat->ScaleFactor());
   }
   if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
+  Trawl->SearchAreaTick();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
   seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;

@@ -14,6 +14,7 @@
 #include "app/view/DemoScenes.h"
 #include "app/view/DepthUnits.h"
 #include "app/view/FrameLoop.h"
+#include "app/view/LakeControl.h"
 #include "app/view/MarkEditing.h"
 #include "app/view/NetControl.h"
 #include "app/view/PaletteEditor.h"
@@ -24,6 +25,7 @@
 #include "app/view/StatusLamps.h"
 #include "app/view/TerrainCommands.h"
 #include "app/view/TerrainLook.h"
+#include "app/view/TrackLines.h"
 
 #include <QObject>
 #include <QTimer>
@@ -63,7 +65,7 @@ public:
   TChartParts(const TChartParts&) = delete;
   TChartParts& operator=(const TChartParts&) = delete;
 
-  // The first showing: the lamps and the one-second timer start.
+  // The first showing: the lamps and the one-second timer start, and the track recorder.
   void Shown();
   // One frame: nothing while the terrain loads or a resolution change or range apply runs.
   bool Frame(double deltaTime);
@@ -71,11 +73,13 @@ public:
   void Stop();
   // The hooks of the parts that lead to a part that exists but were left empty, by name: each
   // would do nothing and say nothing. Empty once the set-up is complete. The hooks that lead to
-  // parts not built yet (tracks, the net's estimate, lakes,
+  // parts not built yet (the net's estimate,
   // the contour processing) may stay empty and are not listed.
   std::vector<std::string> UnsetHooks() const;
 
   TBoatRescale Rescale;
+  // The lake state: sea level at start. Everything that measures from the water surface reads it.
+  TWaterLevel Lake;
   std::unique_ptr<TChartTerrain> Terrain;
   std::unique_ptr<TPaletteToolbar> Palette;
   std::unique_ptr<TPaletteEditorOpener> PaletteEditor;
@@ -93,6 +97,8 @@ public:
   std::unique_ptr<TMarkEditing> Marks;
   std::unique_ptr<TBearingControl> Bearing;
   std::unique_ptr<TNetControl> Trawl;
+  std::unique_ptr<TLakeControl> Lakes;
+  std::unique_ptr<TTrackLines> Tracks;
   std::unique_ptr<TPlotterLink> Plotter;
 
 private:
@@ -103,6 +109,8 @@ private:
   void BuildNavigation();
   void BuildMarks();
   void BuildTrawl();
+  void BuildLakes();
+  void BuildTracks();
   void BuildPlotter();
   // A settings profile's day or night colours and shading level on the terrain.
   void ApplyProfileLook(bool night, int shadingIndex);

@@ -5,6 +5,8 @@
 #include "colour/PictureFiles.h"
 #include "colour/SeabedTexture.h"
 #include "colour/Shading.h"
+#include "base/NumberFormat.h"
+#include "marks/LakeRules.h"
 #include "terrain/MapResolution.h"
 
 #include <malloc.h>
@@ -14,8 +16,14 @@
 
 namespace velmara {
 
-TChartTerrain::TChartTerrain(TMainScene& scene, std::function<void()> pumpMessages)
-    : scene_(scene), pump_(std::move(pumpMessages)), materials_(scene.GLMaterialLibrary1) {}
+TChartTerrain::TChartTerrain(TMainScene& scene, std::function<void()> pumpMessages, const TWaterLevel& lake)
+    : scene_(scene), lake_(lake), pump_(std::move(pumpMessages)), materials_(scene.GLMaterialLibrary1) {}
+
+std::string TChartTerrain::AltText() const { return LakeModeText(lake_); }
+
+float TChartTerrain::WaterSurfaceHeight() const {
+  return static_cast<float>(lake_.Altitude() * HeightScale() / 128.0) * scene_.TerrainRenderer1->scale().z;
+}
 
 TChartTerrain::~TChartTerrain() { Shutdown(); }
 
@@ -152,12 +160,15 @@ bool TChartTerrain::ProcessHeightChange() {
   TPGSBitmapHDS& source = *source_;
   const TWindowBounds bounds = source.Bounds();
   source.ReadNormalMap([&](const std::uint32_t* pixels) { materials_.SetNormalMap(pixels, source.GridSize(), bounds.Left, bounds.Bottom); });
+  // The water surface, in stored height units, for the contours, the land texture and the strip:
+  // the lake's surface on a lake, so that its bed is coloured and contoured as a sea bed would be.
+  scene_.TerrainRenderer1->settings().waterLevel = static_cast<float>(Round(lake_.Altitude() * HeightScale()));
   if (OnPaletteRange) OnPaletteRange();
   else ApplyPaletteRange();
   ApplyTerrainTextures();
   scene_.TerrainRenderer1->structureChanged();
-  altText_ = "Mode: Sea  Alt: Sealevel";
-  scene_.TerrainRenderer1->settings().waterLevel = 0.0f;
+  const glm::vec3 sea = scene_.SeaPlane->position();
+  scene_.SeaPlane->setPosition({sea.x, WaterSurfaceHeight(), sea.z});
   // The load's buffers are freed: give the memory back to the system.
   malloc_trim(0);
   return true;

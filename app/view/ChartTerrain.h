@@ -9,6 +9,7 @@
 #include "colour/DepthPalette.h"
 #include "colour/LandTexture.h"
 #include "colour/TerrainSceneMaterials.h"
+#include "marks/MarkTerrain.h"
 #include "terrain/DAZHeightData.h"
 
 #include <atomic>
@@ -39,7 +40,9 @@ struct TChartTerrainSettings {
 
 class TChartTerrain {
 public:
-  TChartTerrain(TMainScene& scene, std::function<void()> pumpMessages);
+  // `lake`: the chart's lake state, read at every load (the water level of the renderer, the land
+  // texture and the strip) and whenever a surface height is asked for.
+  TChartTerrain(TMainScene& scene, std::function<void()> pumpMessages, const TWaterLevel& lake);
   ~TChartTerrain();
 
   // Creates the source, configures the renderer and loads around the start position (waits).
@@ -71,7 +74,10 @@ public:
   // The start position's grid point.
   TGridPoint StartPoint() const { return start_; }
   // The status text of the mode line (txtAlt).
-  const std::string& AltText() const { return altText_; }
+  std::string AltText() const;
+  const TWaterLevel& Lake() const { return lake_; }
+  // The scene height of the water surface: 0 at sea, the lake's altitude on a lake.
+  float WaterSurfaceHeight() const;
   std::function<void(const std::string&)> OnError;
   // Sets the palette range after each finished load once the palette tool bar is there; until
   // then the automatic range of the loaded heights is used.
@@ -122,6 +128,7 @@ private:
   void ApplyScaleZ();
 
   TMainScene& scene_;
+  const TWaterLevel& lake_;
   std::function<void()> pump_;
   TChartTerrainSettings settings_;
   std::unique_ptr<TPGSBitmapHDS> source_;
@@ -138,7 +145,6 @@ private:
   std::atomic<bool> contoursChanged_{false};
   int cellSize_ = 40;
   TGridPoint start_;
-  std::string altText_ = "Mode: Sea  Alt: Sealevel";
 };
 
 }  // namespace velmara

@@ -154,10 +154,9 @@ void TFrameLoop::TurnKeys(bool& update, bool& moved) {
 }
 
 void TFrameLoop::SetBoatHeading(double heading) {
-  boatHeading_ = heading;
+  boatHeading_ = netHeading_ = heading;
   const SceneDirection d = DirectionFromHeading(boatHeading_);
   scene_.BoatCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
-  scene_.NetCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
 }
 
 void TFrameLoop::Roam(double step) {
@@ -233,14 +232,15 @@ void TFrameLoop::SetBoatOnTerrain() {
   // The boat floats: at the sea surface, or on the ground where that is higher.
   glm::vec3 boat = scene_.BoatCube->position();
   const float ground = scene_.TerrainRenderer1->sceneHeightAt(boat).value_or(0.0f);
-  boat.y = BoatHeightOver(ground, BoatHeightOffset);
+  boat.y = BoatHeightOver(ground, BoatHeightOffset, terrain_.WaterSurfaceHeight());
   scene_.BoatCube->setPosition(boat);
 }
 
 double TFrameLoop::ModelDepth(const glm::vec3& scenePoint) const {
   const glm::vec3 grid = scene_.TerrainRenderer1->sceneToGrid(scenePoint);
   const double height = terrain_.Source().InterpolatedHeight(grid.x, grid.y) / static_cast<double>(terrain_.HeightScale());
-  return -height;
+  // Depths are read from the water surface: the lake's on a lake.
+  return terrain_.Lake().Altitude() - height;
 }
 
 void TFrameLoop::SetHud(const char* title, const std::string& value) {

@@ -15,6 +15,7 @@
 #include "marks/SourceMarkTerrain.h"
 #include "marks/StoredMarks.h"
 #include "marks/StoredText.h"
+#include "marks/dLinesMarks.h"
 #include "scene/objects/Line.h"
 #include "scene/objects/MaterialObject.h"
 #include "scene/objects/Pipe.h"
@@ -58,7 +59,8 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 TMarkEditing::TMarkEditing(TMainScene& scene, TSceneView& view, const TMainControls& controls, QMainWindow& window, TChartTerrain& terrain,
                            TMarkDatabase& database, const TUserMessages& messages, TBoatRescale& rescale, std::function<bool()> panelDark)
-    : scene_(scene),
+    : Water(terrain.Lake()),
+      scene_(scene),
       view_(view),
       controls_(controls),
       window_(window),
@@ -159,8 +161,7 @@ void TMarkEditing::BuildMenus() {
     window_.addAction(action);
   }
   ppmMarks_->addSeparator();
-  // The manager dialog is not built yet: its items are there, disabled.
-  item(ppmMarks_, "actViewMarks", "View Mark Records", 0, [] {})->setEnabled(false);
+  item(ppmMarks_, "actViewMarks", "View Mark Records", 0, [this] { ViewRecords(kListMarks); });
 
   const char* lineNames[] = {"mnuRedLine", "mnuBlueLine", "mnuWhiteLine", "mnuGreenLine"};
   const char* lineCaptions[] = {"Add Red Line", "Add Blue Line", "Add White Line", "Add Green Line"};
@@ -169,7 +170,7 @@ void TMarkEditing::BuildMenus() {
   item(ppmLines_, "mnuCustomLine", "Custom Colour Line", 5, [this] { StartPlacing(mtLine, std::nullopt, emStartLine); });
   ppmLines_->addSeparator();
   item(ppmLines_, "mnuAddLineHelp", "Add Line Help", 0, [this] { messages_.Show(QString(kAddLineHelp)); });
-  item(ppmLines_, "actViewLines", "View Line Records", 0, [] {})->setEnabled(false);
+  item(ppmLines_, "actViewLines", "View Line Records", 0, [this] { ViewRecords(kListLines); });
 
   item(ppmMarkOptions_, "mnuChangeDetails", "Change Details", 0, [this] {
     toolbar_->show();
@@ -312,6 +313,11 @@ void TMarkEditing::Select(scene::SceneObject& object, bool highlight) {
     drawn->material().diffuse = kOrange;
     drawn->material().emission = kOrange;
     highlighted_ = true;
+  } else if (auto* line = dynamic_cast<scene::Line*>(&object); line && highlight) {
+    // A stored track line is shown yellow while selected.
+    savedLineColour_ = line->colour();
+    line->setColour(scene::Colour(1.0f, 1.0f, 0.0f, 1.0f));
+    highlighted_ = true;
   }
 }
 
@@ -328,6 +334,8 @@ void TMarkEditing::Deselect() {
     drawn->material().ambient = savedAmbient_;
     drawn->material().diffuse = savedDiffuse_;
     drawn->material().emission = savedEmission_;
+  } else if (auto* line = dynamic_cast<scene::Line*>(Selected()); line && highlighted_) {
+    line->setColour(savedLineColour_);
   }
   highlighted_ = false;
   selectedKey_ = -1;
@@ -384,6 +392,11 @@ void TMarkEditing::GLSceneViewer1MouseDown(QMouseEvent* event) {
   if (marks_->EditMode == emIdle) view_.unsetCursor();
   if (created || !hit) hit = PickObject(at);
   if (created && (!hit || hit->tag() == 0)) hit = marks_->LastCreated();
+  if (hit && !created && marks_->EditMode == emIdle && marks_->FindMark(hit->tag()) < 0 && OtherObjectPicked && OtherObjectPicked(*hit)) {
+    Deselect();
+    markGrabbed_ = false;
+    return;
+  }
   if (hit && marks_->FindMark(hit->tag()) < 0) hit = nullptr;
   // The pipe being drawn stays the line's own; picks of it while extending select nothing new.
   if (hit && marks_->EditMode == emExtendLine && !created) hit = nullptr;
@@ -407,6 +420,8 @@ void TMarkEditing::GLSceneViewer1MouseDown(QMouseEvent* event) {
   }
   if (event->button() == Qt::RightButton && Selected() && !doubleClick) {
     plotterItem_->setChecked(CurrentRecord.OnPlotter != 0);
+    // Track lines stay off the plotter.
+    plotterItem_->setEnabled(CurrentRecord.MarkType != mtBoatTrack && CurrentRecord.MarkType != mtNetTrack);
     ppmMarkOptions_->popup(view_.mapToGlobal(at.toPoint()));
   }
 }
@@ -595,6 +610,56 @@ void TMarkEditing::DeleteSelected() {
   TellPlotter();
 }
 
+void TMarkEditing::ViewRecords(int listKind) {
+  Deselect();
+  toolbar_->hide();
+  TDialogHooks hooks;
+  hooks.ShowMessage = [this](const QString& text) { messages_.Show(text); };
+  TdlgLinesMarks dialog(database_.DataModule(), MarkTable(), *this, Water, hooks, &window_);
+  dialog.Rules.ListKind = listKind;
+  dialog.exec();
+  if (dialog.Rules.Changed) {
+    RefillPlots();
+    Rebuild();
+  }
+  if (!dialog.Rules.Goto) return;
+  if (dialog.ReturnToSea && ReturnToSeaAt)
+    ReturnToSeaAt(*dialog.Rules.Goto);
+  else if (GotoPosition)
+    GotoPosition(*dialog.Rules.Goto);
+}
+
+void TMarkEditing::RowDeleted(int32_t key) {
+  if (selectedKey_ == key) {
+    // Nothing of it is saved any more.
+    tmrSaveMark_.stop();
+    selectedKey_ = -1;
+    highlighted_ = false;
+    markGrabbed_ = false;
+    toolbar_->hide();
+  }
+  if (lineKey_ == key && marks_->EditMode == emExtendLine) {
+    marks_->EditMode = emIdle;
+    lineKey_ = -1;
+    view_.unsetCursor();
+  }
+  if (!marks_->RemoveMark(key, true)) MarkTable().MarkDeleted(key);
+}
+
+void TMarkEditing::RowUpdated(int32_t key, int32_t group, const std::optional<std::string>& desc) {
+  TMarkRecord rec = marks_->GetMarkRecord(key);
+  if (rec.MarkType == 0) {
+    // Not shown (another plot): the table entry alone.
+    TMarkRecord* entry = MarkTable().Find(key);
+    if (!entry) return;
+    rec = *entry;
+  }
+  rec.Group = group;
+  if (desc) rec.Desc = *desc;
+  marks_->UpdateMarkInList(rec);
+  if (selectedKey_ == key) CurrentRecord = rec;
+}
+
 void TMarkEditing::Unselect() {
   Deselect();
   markGrabbed_ = false;
@@ -672,6 +737,7 @@ std::string TMarkEditing::StateText() const {
     const scene::SceneObject* object = entry->SceneObject();
     const double metres = object ? marks_->SceneToMetres(object->position().y) : 0.0;
     const std::size_t nodes = [&] {
+      if (const auto* line = dynamic_cast<const scene::Line*>(object)) return line->nodeCount();  // a stored track
       const auto* pipe = dynamic_cast<const scene::Pipe*>(object);
       return pipe ? pipe->nodeCount() : std::size_t{0};
     }();

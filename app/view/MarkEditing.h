@@ -10,6 +10,8 @@
 // (Placing()). The selection is held by its key, so rebuilds that free objects never leave it
 // pointing at a freed one.
 
+#include "base/Geodesy.h"
+#include "marks/LinesMarksRules.h"
 #include "marks/MarkDisplay.h"
 #include "marks/MarkPlacing.h"
 #include "marks/MarkTerrain.h"
@@ -41,7 +43,7 @@ class TSceneView;
 class TUserMessages;
 struct TMainControls;
 
-class TMarkEditing : public TMarkToolbarOwner {
+class TMarkEditing : public TMarkToolbarOwner, public TMarkListOwner {
 public:
   // `panelDark`: whether the panels show the night scheme (the tool bar follows it).
   TMarkEditing(TMainScene& scene, TSceneView& view, const TMainControls& controls, QMainWindow& window, TChartTerrain& terrain,
@@ -51,13 +53,28 @@ public:
   TMarkEditing& operator=(const TMarkEditing&) = delete;
 
   TMarksLines& Marks() { return *marks_; }
-  const TMarkTerrain& Terrain() const { return *markTerrain_; }
+  const TMarkTerrain& MarkTerrain() const { return *markTerrain_; }
+  // An object picked in the view that is no mark: true when its owner took it (the live track
+  // lines show their details); the selection is then given up.
+  std::function<bool(const scene::SceneObject& object)> OtherObjectPicked;
   // After each change of the marks and lines the plotter may be shown (a mark placed, moved,
   // deleted or flagged, a rebuild).
   std::function<void()> MarksChanged;
   TdlgTBMarks& Toolbar() { return *toolbar_; }
-  // The lake set-up sets it; 0 at sea.
-  TWaterLevel Water;
+  // The chart's lake state (the terrain's): placing, the depth labels, the drag ceiling and the
+  // slider measure from its surface.
+  const TWaterLevel& Water;
+  // After the manager: go to a stored position ("Goto Location" there), and go back to sea level
+  // first when the user asked to (then the sea's own reload goes there).
+  std::function<void(const GeoPoint&)> GotoPosition;
+  std::function<void(const GeoPoint&)> ReturnToSeaAt;
+
+  // "View Mark Records" (kListMarks) and "View Line Records" (kListLines): the manager, modal;
+  // afterwards the plots and the objects are refreshed when anything changed, and a go-to runs.
+  void ViewRecords(int listKind);
+  // The manager's rows: a deleted one leaves the view at once, an updated one takes its plot.
+  void RowDeleted(int32_t key) override;
+  void RowUpdated(int32_t key, int32_t group, const std::optional<std::string>& desc) override;
 
   // Start-up: the stored marks, lines and plots, the plots combo on "All Plots", and the objects.
   void LoadAtStart();
@@ -167,6 +184,7 @@ private:
   glm::vec3 dragStart_{0.0f};
   bool highlighted_ = false;
   glm::vec4 savedAmbient_{0.0f}, savedDiffuse_{0.0f}, savedEmission_{0.0f};
+  glm::vec4 savedLineColour_{0.0f};  // a stored track's own colour while it is shown yellow
   int32_t lineKey_ = -1;  // the line being drawn
   QPointF lastClick_;
   int sliderMax_ = 0;

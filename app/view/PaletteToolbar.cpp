@@ -239,7 +239,7 @@ void TPaletteToolbar::SetUpControls() {
     in.palette = &Palette(kind_);
     in.kind = kind_;
     in.heightScale = terrain_.HeightScale();
-    in.lakeAltitude = context_.LakeAltitude;
+    in.lakeAltitude = terrain_.Lake().Altitude();
     in.unit = Unit();
     in.screenScale = context_.ScreenScale;
     in.dark = hooks_.PanelDark ? hooks_.PanelDark() : btnMoon_ && btnMoon_->Down();
@@ -444,7 +444,7 @@ void TPaletteToolbar::ApplyPaletteRange(bool forceDepth) {
   input.minimumText = Text(minDepth_);
   input.maximumText = Text(maxDepth_);
   input.heightScale = terrain_.HeightScale();
-  input.lakeAltitude = context_.LakeAltitude;
+  input.lakeAltitude = terrain_.Lake().Altitude();
   input.unit = Unit();
   input.smooth = btnColorSmooth_->Down();
   input.contoursOn = btnContours_->Down();
@@ -480,8 +480,8 @@ void TPaletteToolbar::AutoPaletteRange() {
   TAutoRangeInput input;
   input.lowest = range.Min;
   input.highest = range.Max;
-  input.waterLevel = context_.LakeMode ? context_.LakeAltitude : 0;
-  input.lakeMode = context_.LakeMode;
+  input.waterLevel = terrain_.Lake().Altitude();
+  input.lakeMode = terrain_.Lake().LakeMode;
   input.inshore = terrain_.Inshore();
   input.heightScale = terrain_.HeightScale();
   input.unit = Unit();
@@ -579,8 +579,8 @@ void TPaletteToolbar::ChooseKind(TPaletteKind kind) {
     maxDepth_->setToolTip(hints.maximum);
     ApplyPaletteRange(false);
     terrain_.ApplyTerrainTextures();
-    // The graphics test writes its texts elsewhere: the kind's name goes.
-    scene_.hudInfo->setText("");
+    // The graphics test writes its texts elsewhere: the kind's name goes, the lake's stays.
+    scene_.hudInfo->setText(terrain_.Lake().LakeMode ? terrain_.Lake().LakeName : std::string());
   } else {
     LoadNamedPalette(Text(cbxPalette_));
     const bool dark = btnMoon_ && btnMoon_->Down();

@@ -42,8 +42,6 @@ struct TPaletteToolbarContext {
   int ScreenScale = 100;  // per cent
   // The depth unit in force now (metres when empty); the operating scale is the terrain's.
   std::function<TDepthUnit()> Unit;
-  bool LakeMode = false;
-  double LakeAltitude = 0;  // metres; 0 at sea
 };
 
 // What the tool bar asks of its window. Any hook left empty gets a plain default (message boxes

@@ -121,7 +121,7 @@ void TPlotterLink::ReadPlotterObjects(bool force) {
 
 void TPlotterLink::ShowMark(int slot, const TPlotterMark& mark) {
   RemoveObject(markObjects_, slot);
-  const TMarkTerrain& terrain = marks_.Terrain();
+  const TMarkTerrain& terrain = marks_.MarkTerrain();
   glm::vec3 at = terrain.ScenePoint(mark.Lat, mark.Lng);
   const std::optional<float> bed = terrain.BedHeight(at);
   if (!bed) return;  // off the loaded map
@@ -144,7 +144,7 @@ void TPlotterLink::ShowMark(int slot, const TPlotterMark& mark) {
 
 void TPlotterLink::ShowLine(int slot, const TPlotterLine& line) {
   RemoveObject(lineObjects_, slot);
-  const TMarkTerrain& terrain = marks_.Terrain();
+  const TMarkTerrain& terrain = marks_.MarkTerrain();
   auto& drawn = scene_.LinesCube->emplaceChild<scene::Line>("plotterLine" + std::to_string(slot + 1));
   drawn.setAntialiased(true);
   drawn.setNodesVisible(false);
@@ -218,7 +218,7 @@ void TPlotterLink::PlaceCursorSprite(double lat, double lon) {
   const TLatLon centre = source.GridToLatLon(half, half);
   const double extent = static_cast<double>(terrain_.CellSize()) * source.GridSize();
   if (Range(centre.lat, centre.lon, lat, lon) > extent) return;  // off the loaded map: ignored
-  const TMarkTerrain& terrain = marks_.Terrain();
+  const TMarkTerrain& terrain = marks_.MarkTerrain();
   glm::vec3 at = terrain.ScenePoint(lat, lon);
   const std::optional<float> bed = terrain.BedHeight(at);
   if (!bed) return;

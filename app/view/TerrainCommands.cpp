@@ -2,6 +2,7 @@
 
 #include "app/view/SceneView.h"
 #include "app/view/StatusLamps.h"
+#include "marks/LakeRules.h"
 #include "terrain/MapResolution.h"
 
 #include <QAction>
@@ -77,6 +78,10 @@ void TTerrainCommands::MapResolutionChanged(int index) {
     if (list) list->setCurrentIndex(terrain_.MapResolution());
     return;
   }
+  if (MayChange && !MayChange(index)) {
+    if (list) list->setCurrentIndex(terrain_.MapResolution());
+    return;
+  }
   const TResolutionChange change(controls_, SetBusy, changing_);
   // "Follow Boat" is off during the move and comes back as it was, without its handler.
   auto* follow = controls_.Get<QCheckBox>("chkFollow");
@@ -111,17 +116,22 @@ void TTerrainCommands::ShowSeaSurface(bool show) {
   scene_.SeaPlane->setVisible(show);
   scene_.SeaPlane->setSize(1024, 1024);
   glm::vec3 at = scene_.BoatCube->position();
-  scene_.SeaPlane->setPosition({at.x, 0.0f, at.z});
+  scene_.SeaPlane->setPosition({at.x, terrain_.WaterSurfaceHeight(), at.z});
 }
 
 void TTerrainCommands::StatusTexts(bool darkPanel, bool roughSeas) {
+  // On a lake both texts are the lake's, in green.
+  const TWaterLevel& water = terrain_.Lake();
   if (auto* alt = controls_.Get<QLabel>("txtAlt")) {
-    alt->setText("Mode: Sea  Alt: Sealevel");
-    alt->setStyleSheet(StatusTextStyle(false, darkPanel));
+    alt->setText(QString::fromStdString(terrain_.AltText()));
+    alt->setStyleSheet(StatusTextStyle(water.LakeMode, darkPanel));
   }
   if (auto* lake = controls_.Get<QLabel>("txtLake")) {
-    lake->setText(roughSeas ? "Rough Sea Mode: On" : "Rough Sea Mode: Off");
-    lake->setStyleSheet(StatusTextStyle(roughSeas, darkPanel));
+    if (water.LakeMode)
+      lake->setText(QString::fromStdString(LakeNameText(water)));
+    else
+      lake->setText(roughSeas ? "Rough Sea Mode: On" : "Rough Sea Mode: Off");
+    lake->setStyleSheet(StatusTextStyle(water.LakeMode || roughSeas, darkPanel));
   }
 }
 

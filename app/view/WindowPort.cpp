@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +48,7 @@ void TWindowPort::Handle(const platform::TWindowMessage& m) {
   // The map-view tools move the chart to a position.
   if (m.number == MapUpdateMessage && parts_)
     parts_->Cameras->MapUpdate(static_cast<double>(m.wParam) * 1e-6, MapUpdateLongitude(m.lParam), MapUpdateHeading(m.lParam));
+  if (m.number == TrackMessage && parts_) parts_->Tracks->Handle(static_cast<int>(m.wParam));
   // The plotter's cursor.
   if (m.number == CursorFromPlotterMessage && parts_) parts_->Plotter->CursorFromPlotter(m.wParam, m.lParam);
   if (!automation_) return;
@@ -80,7 +82,12 @@ void TWindowPort::ReportState() {
     QWidget* widget = controls_.Get<QWidget>(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
     if (auto* list = qobject_cast<QComboBox*>(widget)) return list->currentText().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
     return "";
+  };
+  auto checked = [this](const char* name) {
+    const QAction* action = controls_.Action(name);
+    return std::string(action && action->isChecked() ? "1" : "0");
   };
   const auto* follow = controls_.Get<QCheckBox>("chkFollow");
   const auto* gps = controls_.Get<TKVTLED>("ledGPS");
@@ -136,10 +143,38 @@ void TWindowPort::ReportState() {
   bearing += " palette=" + word(text("cbxPalette")) + " palettes=" + word(palettes) + " legend=" + std::to_string(legendAt.x()) + "," +
              std::to_string(legendAt.y()) + "," + std::to_string(legend ? legend->width() : 0) + "," +
              std::to_string(legend ? legend->height() : 0);
-  const std::string readOuts = boxes + " modelDepth=" + modelDepth + cameras + bearing + " viewW=" + std::to_string(view_.width()) + " viewX=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).x()) +
-                               " viewY=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).y()) +
-                               " viewH=" + std::to_string(view_.height()) + layout + net +
-                               (parts_ ? parts_->Marks->StateText() + parts_->Plotter->StateText() : std::string());
+  // The lake state and its texts: the status texts, the heads-up text and the renderer's water
+  // level in stored height units.
+  const std::string lake =
+      parts_ ? " lakeMode=" + std::to_string(parts_->Lake.LakeMode ? 1 : 0) + " lakeAlt=" + std::to_string(static_cast<int>(parts_->Lake.Altitude())) +
+                   " lakeName=" + word(parts_->Lake.LakeName) + " altText=" + word(text("txtAlt")) + " lakeText=" + word(text("txtLake")) +
+                   " hudInfo=" + word(scene_.hudInfo->text()) + " waterLevel=" +
+                   std::to_string(static_cast<int>(scene_.TerrainRenderer1->settings().waterLevel)) + " seaMenu=" + checked("mnuSeaMode") +
+                   " lakesMenu=" + checked("mnuLakesMode")
+             : std::string();
+  // The modal window open now: its caption and the rows of its lists, each row's columns joined by
+  // "^" and the rows by ";".
+  std::string dialog;
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    dialog = " dialog=" + word(modal->windowTitle().toStdString());
+    for (const QTreeWidget* list : modal->findChildren<QTreeWidget*>()) {
+      std::string rows;
+      for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        for (int c = 0; c < list->columnCount(); ++c) rows += (c ? "^" : "") + word(list->topLevelItem(r)->text(c).toStdString());
+        rows += ";";
+      }
+      dialog += " " + list->objectName().toStdString() + "=" + (rows.empty() ? "-" : rows);
+    }
+    for (const QListWidget* list : modal->findChildren<QListWidget*>()) {
+      std::string rows;
+      for (int r = 0; r < list->count(); ++r) rows += word(list->item(r)->text().toStdString()) + ";";
+      dialog += " " + list->objectName().toStdString() + "=" + (rows.empty() ? "-" : rows);
+    }
+  }
+  const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + dialog + cameras + bearing + " viewW=" + std::to_string(view_.width()) +
+                               " viewX=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).x()) +
+                               " viewY=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).y()) + " viewH=" + std::to_string(view_.height()) + layout + net +
+                               (parts_ ? parts_->Marks->StateText() + parts_->Tracks->StateText() + parts_->Trawl->StateText() + parts_->Plotter->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,
@@ -167,6 +202,15 @@ bool PressWidget(QWidget& widget, int item) {
     if (item < 0 || item >= list->count()) return false;
     list->setCurrentIndex(item);
     emit list->activated(item);
+    return true;
+  }
+  if (auto* list = qobject_cast<QTreeWidget*>(&widget)) {
+    QTreeWidgetItem* row = list->topLevelItem(item);
+    if (!row) return false;
+    list->clearSelection();
+    list->setCurrentItem(row);
+    row->setSelected(true);
+    emit list->itemClicked(row, 0);
     return true;
   }
   if (auto* list = qobject_cast<QListWidget*>(&widget)) {

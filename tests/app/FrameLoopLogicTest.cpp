@@ -70,9 +70,11 @@ TEST(FrameLoopLogic, RoamFlightFollowsTheButtonsAndTurnsTowardsTheMouse) {
 }
 
 TEST(FrameLoopLogic, TheBoatFloatsOverTheBedAndRidesOnLand) {
-  EXPECT_EQ(BoatHeightOver(-35.0f, 0.0f), 0.0f) << "over the sea bed: on the surface";
-  EXPECT_EQ(BoatHeightOver(4.0f, 0.0f), 4.0f) << "aground: on the land";
-  EXPECT_EQ(BoatHeightOver(-35.0f, 0.5f), 0.5f);
+  EXPECT_EQ(BoatHeightOver(-35.0f, 0.0f, 0.0f), 0.0f) << "over the sea bed: on the surface";
+  EXPECT_EQ(BoatHeightOver(4.0f, 0.0f, 0.0f), 4.0f) << "aground: on the land";
+  EXPECT_EQ(BoatHeightOver(-35.0f, 0.5f, 0.0f), 0.5f);
+  EXPECT_EQ(BoatHeightOver(20.0f, 0.0f, 30.0f), 30.0f) << "on a lake above the sea: on the lake surface";
+  EXPECT_EQ(BoatHeightOver(35.0f, 0.5f, 30.0f), 35.5f) << "on the shore above the lake";
 }
 
 TEST(FrameLoopLogic, CourseMadeGoodOnceTheVesselMovedACell) {

@@ -44,10 +44,7 @@ std::vector<int32_t> StoredKeys(const QString& database) {
   return keys;
 }
 
-QString ErrorLog() {
-  QFile log("velmara.errlog");
-  return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-}
+QString ErrorLog() { return velmara::test::ErrorLogText(); }
 
 class Program {
 public:

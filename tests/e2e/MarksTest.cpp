@@ -2,8 +2,9 @@
 // the terrain, F2's blue fish dropped at the boat, a line of three clicks with Shift held on the
 // second, a description typed, a sphere dragged; after a restart all of it is back with the same
 // keys, positions, nodes and text; one deleted from its pop-up menu stays gone after another
-// restart; "No Plots" hides everything and a second plot shows only its own mark. Screens go to
-// e2e-screenshots/marks-*.png.
+// restart; "No Plots" hides everything and a second plot shows only its own mark. The manager
+// lists, moves and deletes marks and keeps the plots; a lake puts the chart at its altitude and
+// "Sea" back at sea level. Screens go to e2e-screenshots/marks-*.png.
 
 #include "marks/DataModule.h"
 #include "marks/DatabaseSettings.h"
@@ -23,6 +24,7 @@ namespace {
 
 using velmara::test::ClickInView;
 using velmara::test::PressControl;
+using velmara::test::PressInDialog;
 using velmara::test::ReportedState;
 using velmara::test::StateNumber;
 using velmara::test::StateWord;
@@ -190,6 +192,187 @@ TEST(Marks, PlacedDraggedDescribedAndDeletedMarksAndLinesAreKeptAcrossRestarts) 
     ASSERT_EQ(only.size(), 1u);
     EXPECT_EQ(only.begin()->first, second);
     Screen("second-plot");
+    EXPECT_TRUE(program.Close());
+  }
+}
+
+// The rows of a list of the open dialog, its columns split.
+std::vector<QStringList> RowsIn(const QString& state, const char* list) {
+  std::vector<QStringList> rows;
+  for (const QString& row : StateWord(state, list).split(';', Qt::SkipEmptyParts)) rows.push_back(row.split('^'));
+  return rows;
+}
+
+// Waits until the reported state satisfies `ready`; the last state.
+QString StateWhere(const std::function<bool(const QString&)>& ready, int milliseconds = 20000) {
+  QString state;
+  WaitFor([&] { return ready(state = ReportedState()); }, milliseconds);
+  return state;
+}
+
+int RowOf(const std::vector<QStringList>& rows, int key) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].size() == 9 && rows[i][8].toInt() == key) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(Marks, TheManagerKeepsMarksAndPlotsAndALakePutsTheChartAtItsSurface) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under Xvfb";
+  QDir().mkpath("e2e-screenshots");
+  const QString folder = QDir::current().absoluteFilePath("e2e-manager");
+  QDir(folder).removeRecursively();
+  QProcessEnvironment environment = velmara::test::ProgramEnvironment();
+  const QString database = velmara::test::UseOwnDatabase(environment, folder);
+  {
+    velmara::TS3DDataModule data(velmara::EmbeddedDatabaseSettings(database.toStdString()));
+    ASSERT_GT(data.InsertGroup("Second"), 0) << data.LastError();
+  }
+  auto dialogIs = [](const char* title) { return [title](const QString& s) { return StateWord(s, "dialog") == title; }; };
+
+  int moved = 0, deleted = 0;
+  double seaDepth = 0;
+  {
+    Program program(environment);
+    ASSERT_TRUE(program.Started()) << "no main window";
+    QString state = ReportedState();
+    const int w = static_cast<int>(StateNumber(state, "viewW")), h = static_cast<int>(StateNumber(state, "viewH"));
+    seaDepth = StateNumber(state, "modelDepth");
+    EXPECT_EQ(StateWord(state, "altText"), "Mode:_Sea__Alt:_Sealevel") << state.toStdString();
+    EXPECT_EQ(StateNumber(state, "seaMenu"), 1);
+    EXPECT_EQ(StateNumber(state, "lakesMenu"), 0);
+
+    // A sphere into "Main" ("All Plots" chosen), one into "Second" (chosen in the plots combo).
+    ASSERT_TRUE(PressControl("mnuRedSphere"));
+    ASSERT_TRUE(ClickInView(w * 40 / 100, h * 60 / 100));
+    ASSERT_EQ(MarksIn(StateWhen([](const auto& m) { return m.size() == 1; })).size(), 1u);
+    ASSERT_TRUE(PressControl("cbxPlots", 3));
+    ASSERT_TRUE(MarksIn(StateWhen([](const auto& m) { return m.empty(); })).empty()) << "\"Second\" showed Main's sphere";
+    ASSERT_TRUE(PressControl("mnuRedSphere"));
+    ASSERT_TRUE(ClickInView(w * 60 / 100, h * 62 / 100));
+    const std::map<int, Shown> second = MarksIn(StateWhen([](const auto& m) { return m.size() == 1; }));
+    ASSERT_EQ(second.size(), 1u);
+    deleted = second.begin()->first;
+    ASSERT_TRUE(PressControl("cbxPlots", 0));
+    const std::map<int, Shown> both = MarksIn(StateWhen([](const auto& m) { return m.size() == 2; }));
+    ASSERT_EQ(both.size(), 2u);
+    for (const auto& [key, mark] : both)
+      if (key != deleted) moved = key;
+
+    // The manager lists both as shown; Main's moves to "Second", the other is deleted.
+    ASSERT_TRUE(PressControl("actViewMarks"));
+    state = StateWhere(dialogIs("Velmara_Marks"));
+    std::vector<QStringList> rows = RowsIn(state, "lvLM");
+    ASSERT_EQ(rows.size(), 2u) << state.toStdString();
+    for (const QStringList& row : rows) EXPECT_EQ(row[0], "Y");
+    Screen("manager");
+    ASSERT_TRUE(PressInDialog("lvLM", RowOf(rows, moved)));
+    ASSERT_TRUE(PressInDialog("cbxGrpID", 1));
+    ASSERT_TRUE(PressInDialog("Update Record"));
+    state = StateWhere([&](const QString& s) {
+      const auto now = RowsIn(s, "lvLM");
+      return RowOf(now, moved) >= 0 && now[static_cast<std::size_t>(RowOf(now, moved))][4] == "Second";
+    });
+    rows = RowsIn(state, "lvLM");
+    ASSERT_GE(RowOf(rows, moved), 0);
+    EXPECT_EQ(rows[static_cast<std::size_t>(RowOf(rows, moved))][4], "Second") << state.toStdString();
+    ASSERT_TRUE(PressInDialog("lvLM", RowOf(rows, deleted)));
+    ASSERT_TRUE(PressInDialog("Delete Rec"));
+    state = StateWhere([](const QString& s) { return RowsIn(s, "lvLM").size() == 1; });
+    ASSERT_EQ(RowsIn(state, "lvLM").size(), 1u);
+
+    // A plot added and renamed; "Second" is refused while a mark is in it.
+    ASSERT_TRUE(PressInDialog("pgLinesMarks", 1));
+    ASSERT_TRUE(PressInDialog("Add Plot"));
+    velmara::test::Pause(500);
+    ASSERT_TRUE(velmara::test::TypeInto("edtInputText", "Third"));
+    ASSERT_TRUE(PressInDialog("OK"));
+    state = StateWhere([](const QString& s) { return StateWord(s, "lbxGroups") == "Main;Second;Third;"; });
+    EXPECT_EQ(StateWord(state, "lbxGroups"), "Main;Second;Third;");
+    ASSERT_TRUE(PressInDialog("lbxGroups", 2));
+    ASSERT_TRUE(PressInDialog("Rename Plot"));
+    velmara::test::Pause(500);
+    ASSERT_TRUE(velmara::test::TypeInto("edtInputText", "Deep"));
+    ASSERT_TRUE(PressInDialog("OK"));
+    state = StateWhere([](const QString& s) { return StateWord(s, "lbxGroups").startsWith("Main;Second;") && !StateWord(s, "lbxGroups").endsWith("Third;"); });
+    EXPECT_TRUE(StateWord(state, "lbxGroups").contains("Deep")) << state.toStdString();
+    const qsizetype logBefore = velmara::test::ErrorLogText().size();
+    ASSERT_TRUE(PressInDialog("lbxGroups", 1));
+    ASSERT_TRUE(PressInDialog("Delete Plot"));
+    EXPECT_TRUE(WaitFor([&] { return velmara::test::ErrorLogText().mid(logBefore).contains("Can not delete plot Second as it is in use."); }, 10000));
+    Screen("manager-plots");
+    ASSERT_TRUE(PressInDialog("Exit"));
+    state = StateWhere([](const QString& s) { return StateWord(s, "dialog").isEmpty(); });
+    const std::map<int, Shown> after = MarksIn(state);
+    EXPECT_EQ(after.count(deleted), 0u) << "the deleted mark is still in the view";
+    EXPECT_EQ(after.count(moved), 1u);
+    EXPECT_TRUE(program.Close());
+  }
+
+  {
+    Program program(environment);
+    ASSERT_TRUE(program.Started());
+    QString state = StateWhen([](const auto& m) { return m.size() == 1; });
+    EXPECT_EQ(MarksIn(state).count(deleted), 0u) << "the deleted mark came back";
+    ASSERT_EQ(MarksIn(state).count(moved), 1u);
+    const Shown mark = MarksIn(state).at(moved);
+
+    // A lake at 250 m where the chart is, added, activated and gone to.
+    ASSERT_TRUE(PressControl("mnuLakesMode"));
+    StateWhere(dialogIs("Lakes"));
+    ASSERT_TRUE(PressInDialog("New"));
+    ASSERT_TRUE(velmara::test::TypeInto("edtName", "Taupo"));
+    ASSERT_TRUE(velmara::test::SetValue("edtAlt", 250));
+    ASSERT_TRUE(PressInDialog("Add Lake"));
+    state = StateWhere([](const QString& s) { return RowsIn(s, "lvLakes").size() == 1; });
+    ASSERT_EQ(RowsIn(state, "lvLakes").size(), 1u) << state.toStdString();
+    EXPECT_EQ(RowsIn(state, "lvLakes")[0][0], "Taupo");
+    EXPECT_EQ(RowsIn(state, "lvLakes")[0][1], "250");
+    ASSERT_TRUE(PressInDialog("lvLakes", 0));
+    ASSERT_TRUE(PressInDialog("Activate Lake"));
+    velmara::test::Pause(500);
+    Screen("lakes");
+    ASSERT_TRUE(PressInDialog("Goto Lake"));
+    state = StateWhere([&](const QString& s) { return StateNumber(s, "lakeMode") == 1 && StateNumber(s, "modelDepth") > seaDepth + 200; }, 60000);
+    EXPECT_EQ(StateNumber(state, "lakeAlt"), 250);
+    EXPECT_EQ(StateWord(state, "altText"), "Mode:_Lake__Alt:_250m");
+    EXPECT_EQ(StateWord(state, "lakeText"), "Lake:_Taupo");
+    EXPECT_EQ(StateWord(state, "hudInfo"), "Taupo");
+    EXPECT_GT(StateNumber(state, "waterLevel"), 0);
+    EXPECT_EQ(StateNumber(state, "seaMenu"), 0);
+    EXPECT_EQ(StateNumber(state, "lakesMenu"), 1);
+    // Depths are read from the lake surface, 250 m above the sea's.
+    EXPECT_NEAR(StateNumber(state, "modelDepth"), seaDepth + 250, 10) << state.toStdString();
+    velmara::test::Pause(1500);
+    Screen("lake-mode");
+
+    // "Sea" puts everything back at sea level.
+    ASSERT_TRUE(PressControl("mnuSeaMode"));
+    state = StateWhere([&](const QString& s) { return StateNumber(s, "lakeMode") == 0 && StateNumber(s, "modelDepth") < seaDepth + 100; }, 60000);
+    EXPECT_EQ(StateWord(state, "altText"), "Mode:_Sea__Alt:_Sealevel");
+    EXPECT_EQ(StateWord(state, "hudInfo"), "-");
+    EXPECT_EQ(StateNumber(state, "waterLevel"), 0);
+    EXPECT_EQ(StateNumber(state, "seaMenu"), 1);
+    EXPECT_NEAR(StateNumber(state, "modelDepth"), seaDepth, 10);
+
+    // On the lake again, the manager's "Goto Rec" asks to return to sea: Yes does what "Sea" does.
+    ASSERT_TRUE(PressControl("mnuLakesMode"));
+    StateWhere(dialogIs("Lakes"));
+    ASSERT_TRUE(PressInDialog("lvLakes", 0));
+    ASSERT_TRUE(PressInDialog("Activate Lake"));
+    ASSERT_TRUE(PressInDialog("Exit"));
+    StateWhere([](const QString& s) { return StateNumber(s, "lakeMode") == 1 && StateWord(s, "dialog").isEmpty(); }, 60000);
+    ASSERT_TRUE(PressControl("actViewMarks"));
+    StateWhere(dialogIs("Velmara_Marks"));
+    ASSERT_TRUE(PressInDialog("lvLM", 0));
+    ASSERT_TRUE(PressInDialog("Goto Rec"));
+    velmara::test::Pause(500);
+    ASSERT_TRUE(PressInDialog("Yes"));
+    state = StateWhere([](const QString& s) { return StateNumber(s, "lakeMode") == 0 && StateWord(s, "dialog").isEmpty(); }, 60000);
+    EXPECT_EQ(StateWord(state, "altText"), "Mode:_Sea__Alt:_Sealevel");
+    EXPECT_EQ(StateNumber(state, "lakesMenu"), 0);
+    state = StateWhere([&](const QString& s) { return std::abs(StateNumber(s, "lat") - mark.lat) < 0.01; }, 60000);
+    EXPECT_NEAR(StateNumber(state, "lat"), mark.lat, 0.01) << "not gone to the mark";
+    EXPECT_NEAR(StateNumber(state, "lon"), mark.lng, 0.01);
     EXPECT_TRUE(program.Close());
   }
 }

@@ -155,6 +155,11 @@ QString LogText() {
 
 }  // namespace
 
+QString ErrorLogText() {
+  QFile log("velmara.errlog");
+  return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
 QString ReportedState() {
   const int before = static_cast<int>(LogText().count("state lat="));
   if (!Post({ReportStateMessage, 0, 0})) return {};

@@ -75,6 +75,9 @@ bool TypeInto(const char* name, const QString& text);
 // finished with Enter.
 bool SetValue(const char* name, long long value);
 
+// The program's error log as it is now (velmara.errlog beside it; messages go there in tests).
+QString ErrorLogText();
+
 // Asks the program for its state and returns the line it logs ("state lat=… lon=… …"), or an
 // empty text when none came within 10 s.
 QString ReportedState();

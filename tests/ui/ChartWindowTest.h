@@ -25,7 +25,7 @@ protected:
   static void StartTerrain(const std::vector<int16_t>& grid, TChartTerrainSettings settings) {
     raster_ = new TempRaster(grid);
     scene_ = new TMainScene([](const std::string&) { return nullptr; });
-    terrain_ = new TChartTerrain(*scene_, [] { QCoreApplication::processEvents(); });
+    terrain_ = new TChartTerrain(*scene_, [] { QCoreApplication::processEvents(); }, lake_);
     settings.RasterFile = raster_->path();
     settings.TextureFolder = VELMARA_DATA_DIR "/textures";
     terrain_->StartUp(settings);
@@ -46,6 +46,7 @@ protected:
   static inline TempRaster* raster_ = nullptr;
   static inline TMainScene* scene_ = nullptr;
   static inline TChartTerrain* terrain_ = nullptr;
+  static inline TWaterLevel lake_;
 
   TImageList images_{QSize(32, 32)};
   std::unique_ptr<QMainWindow> window_;
