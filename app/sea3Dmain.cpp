@@ -225,6 +225,8 @@ void TView3Dfrm::closeEvent(QCloseEvent* event) {
 void TView3Dfrm::FormClose() {
   try {
     testRun_->Stop();
+    // The running tracks are saved or not as the skipper answers, before the net comes in.
+    if (parts_) parts_->Tracks->FormClose();
     if (parts_) parts_->Stop();
     view_->Cadencer().setEnabled(false);
   } catch (const std::exception& error) {

@@ -64,12 +64,13 @@ void TTrackJournal::Append(const TTrackPoint& point) {
   char line[96];
   std::snprintf(line, sizeof line, "%.7f %.7f %.2f\n", point.Lat, point.Lng, static_cast<double>(point.Depth));
   pending_ += line;
+  // Handed to the system at once: a killed program loses nothing; the disk gets it with Flush.
+  if (fd_ >= 0 && WriteAll(fd_, pending_)) pending_.clear();
 }
 
 bool TTrackJournal::Flush() {
   if (fd_ < 0) return false;
-  if (pending_.empty()) return true;
-  if (!WriteAll(fd_, pending_)) return false;
+  if (!pending_.empty() && !WriteAll(fd_, pending_)) return false;
   pending_.clear();
   return ::fdatasync(fd_) == 0;
 }

@@ -2,8 +2,9 @@
 // The journal of a running track: an append-only text file per track beside the database, so that
 // no point taken is lost when the program ends without saving (a crash, a kill, the end of the
 // session, a power cut). The first line holds what the saved row needs, every further line one
-// point. Points are written in batches (Flush) and each batch is pushed to the disk; a line cut
-// short by a power cut is ignored when the journal is read back.
+// point. Each point goes to the system as it is taken (a killed program loses none) and to the disk
+// with every Flush (a power cut loses at most what came since); a line cut short is ignored when
+// the journal is read back.
 
 #include "marks/TrackPoints.h"
 
@@ -40,9 +41,9 @@ public:
 
   bool Open() const { return fd_ >= 0; }
   const std::filesystem::path& File() const { return file_; }
-  // Queues a point; it reaches the file with the next Flush.
+  // Writes a point to the file.
   void Append(const TTrackPoint& point);
-  // Writes the queued points and pushes them to the disk.
+  // Pushes the file to the disk (with any point a failed write left queued).
   bool Flush();
   // Closes and deletes the file: the track is saved, or stopped without saving.
   void Remove();

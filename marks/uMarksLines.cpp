@@ -1,6 +1,7 @@
 #include "marks/uMarksLines.h"
 
 #include "marks/SaveMark.h"
+#include "marks/TrackDrawing.h"
 #include "scene/material/Colour.h"
 #include "scene/objects/Cone.h"
 #include "scene/objects/Cube.h"
@@ -296,6 +297,7 @@ bool TMarksLines::AddPipeNode(int32_t key, int x, int y) {
 
 void TMarksLines::ShowMark(const TMarkRecord& rec) {
   if (rec.MarkType == mtLine) return ShowPipe(rec);
+  if (rec.MarkType == mtBoatTrack || rec.MarkType == mtNetTrack) return ShowTrackline(rec);
   if (rec.MarkType <= 0 || !IsMarkType(rec.MarkType)) return;
   try {
     scene::SceneObject& object = MakeMarkObject(rec.MarkType, rec.Colour, true);
@@ -348,6 +350,38 @@ void TMarksLines::ShowPipe(const TMarkRecord& rec, const std::vector<TStoredLine
   }
 }
 
+void TMarksLines::ShowTrackline(const TMarkRecord& rec) { ShowTrackline(rec, dataModule_.ReadLineNodes(rec.Key)); }
+
+void TMarksLines::ShowTrackline(const TMarkRecord& rec, const std::vector<TStoredLineNode>& stored) {
+  try {
+    const bool net = rec.MarkType == mtNetTrack;
+    const TMetresToScene toScene = [this](double metres) { return MetresToScene(metres); };
+    const double aboveBed = display_.TrackLineWidth + 5.0;
+    auto& line = scene_.Lines.emplaceChild<scene::Line>();
+    line.setTag(rec.Key);
+    line.setAntialiased(true);
+    line.setColour(MarkColour(rec.Colour));
+    line.setPattern(0xFFFF);
+    line.setWidth(static_cast<float>(display_.TrackLineWidth));
+    line.setNodesVisible(false);
+    glm::vec3 at = terrain_.ScenePoint(rec.Lat, rec.Lng);
+    at.y = TrackPointHeight(terrain_, toScene, at, net, rec.Height, aboveBed);
+    line.setPosition(at);
+    line.addNode({0.0f, 0.0f, 0.0f});
+    for (const TStoredLineNode& node : stored) {
+      glm::vec3 point = terrain_.ScenePoint(node.Lat, node.Lng);
+      point.y = TrackPointHeight(terrain_, toScene, point, net, node.Depth, aboveBed);
+      line.addNode(point - at);
+    }
+    line.setName(TickName("trk"));
+    auto entry = std::make_unique<TMarkObject>(rec, line);
+    if (const TMarkRecord* slot = table_.Find(rec.Key)) entry->OnPlotter = slot->OnPlotter;
+    objects_.push_back(std::move(entry));
+  } catch (const std::exception& e) {
+    Fail("ShowTrackline", e.what());
+  }
+}
+
 void TMarksLines::RemoveEntries(const std::function<bool(const TMarkObject&)>& which) {
   std::erase_if(objects_, [&](const std::unique_ptr<TMarkObject>& entry) { return which(*entry); });
   SelectedIndex = -1;
@@ -360,14 +394,18 @@ void TMarksLines::ShowAllLines() {
   if (PlotFilter != kNoPlots) {
     std::vector<const TMarkRecord*> lines;
     for (std::size_t slot = 1; slot < table_.EndSlot(); ++slot)
-      if (table_[slot].MarkType == mtLine && PassesFilter(PlotFilter, table_[slot].Group)) lines.push_back(&table_[slot]);
+      if (IsLineOrTrack(table_[slot].MarkType) && PassesFilter(PlotFilter, table_[slot].Group)) lines.push_back(&table_[slot]);
     // Every line's nodes in one read, not one read per line.
     std::unordered_map<int32_t, std::vector<TStoredLineNode>> stored;
     if (!lines.empty()) stored = dataModule_.ReadAllLineNodes();
     static const std::vector<TStoredLineNode> none;
     for (const TMarkRecord* rec : lines) {
       const auto found = stored.find(rec->Key);
-      ShowPipe(*rec, found == stored.end() ? none : found->second);
+      const std::vector<TStoredLineNode>& nodes = found == stored.end() ? none : found->second;
+      if (rec->MarkType == mtLine)
+        ShowPipe(*rec, nodes);
+      else
+        ShowTrackline(*rec, nodes);
     }
   }
   table_.State().store(tsIdle);

@@ -119,9 +119,11 @@ public:
   // the new node is stored. False (LastError() says why) when nothing was hit or it failed.
   bool AddPipeNode(int32_t key, int x, int y);
 
-  // Scene objects of stored records: marks, lines (tracks are drawn by the track lines).
+  // Scene objects of stored records: marks, lines and tracks.
   void ShowMark(const TMarkRecord& rec);
   void ShowPipe(const TMarkRecord& rec);
+  // A stored boat or net track: a line through its stored nodes, named "trk…".
+  void ShowTrackline(const TMarkRecord& rec);
   void ShowAllLines();
   void ShowAllMarks();
 
@@ -152,6 +154,7 @@ private:
   scene::SceneObject& MakeMarkObject(int32_t markType, int32_t colour, bool stored);
   void AddPlumbLine(scene::SceneObject& object);
   void ShowPipe(const TMarkRecord& rec, const std::vector<TStoredLineNode>& stored);
+  void ShowTrackline(const TMarkRecord& rec, const std::vector<TStoredLineNode>& stored);
   // Nodes of a pipe from its last node to a scene point `end` (relative to the pipe), each at the
   // bed plus `aboveBed`.
   void ExtendPipe(scene::Pipe& pipe, const glm::vec3& end, float aboveBed);

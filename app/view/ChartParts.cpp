@@ -35,6 +35,7 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildMarks();
   BuildTrawl();
   BuildLakes();
+  BuildTracks();
 }
 
 TChartParts::~TChartParts() {
@@ -149,6 +150,7 @@ void TChartParts::BuildLookAndCommands() {
   Frames->Hooks.HeightsChanged = [this] {
     ColourStatusTexts();
     if (Marks) Marks->Rebuild();
+    if (Tracks) Tracks->CheckTrackVisibility();
   };
   // A load that ends while "Follow Boat" was ticked at its last click redraws the legend.
   Frames->Hooks.LegendChanged = [this] { Palette->LegendChanged(); };
@@ -292,6 +294,15 @@ void TChartParts::BuildTrawl() {
   };
 }
 
+void TChartParts::BuildTracks() {
+  Tracks = std::make_unique<TTrackLines>(TTrackLinesContext{window_.scene, window_.controls, window_.window, *Terrain, Marks->MarkTerrain(),
+                                                            window_.database, *Marks, window_.messages, [this] { return Trawl->NetOut(); }},
+                                         TTrackLines::StoredSettings());
+  Marks->OtherObjectPicked = [this](const scene::SceneObject& object) { return Tracks->Picked(object); };
+  Position->Hooks.ClearTrackLines = [this] { Tracks->TrackLinesCleared(); };
+  TerrainCommands->MayChange = [this](int k) { return Tracks->MayChangeResolution(k); };
+}
+
 std::vector<std::string> TChartParts::UnsetHooks() const {
   const TSceneView& view = window_.view;
   const std::pair<const char*, bool> hooks[] = {
@@ -330,6 +341,9 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Cameras.LakeAltitude", bool(Cameras->Hooks.LakeAltitude)},
       {"Marks.GotoPosition", bool(Marks->GotoPosition)},
       {"Marks.ReturnToSeaAt", bool(Marks->ReturnToSeaAt)},
+      {"Marks.OtherObjectPicked", bool(Marks->OtherObjectPicked)},
+      {"Position.ClearTrackLines", bool(Position->Hooks.ClearTrackLines)},
+      {"TerrainCommands.MayChange", bool(TerrainCommands->MayChange)},
       {"Frames.BearingUpdate", bool(Frames->Hooks.BearingUpdate)},
       {"Cameras.UpdateBearingTool", bool(Cameras->Hooks.UpdateBearingTool)},
       {"Units.RefreshBearingTool", bool(Units->Hooks.RefreshBearingTool)},
@@ -374,6 +388,7 @@ void TChartParts::PlaceBoatAtStart() {
 }
 
 void TChartParts::Shown() {
+  Tracks->Start();
   tmrOneSec_.start();
   StatusLamps->CheckLamps();
   StatusLamps->ColourCheckBoxes();

@@ -24,6 +24,7 @@
 #include "app/view/StatusLamps.h"
 #include "app/view/TerrainCommands.h"
 #include "app/view/TerrainLook.h"
+#include "app/view/TrackLines.h"
 
 #include <QObject>
 #include <QTimer>
@@ -63,7 +64,7 @@ public:
   TChartParts(const TChartParts&) = delete;
   TChartParts& operator=(const TChartParts&) = delete;
 
-  // The first showing: the lamps and the one-second timer start.
+  // The first showing: the lamps and the one-second timer start, and the track recorder.
   void Shown();
   // One frame: nothing while the terrain loads or a resolution change or range apply runs.
   bool Frame(double deltaTime);
@@ -96,6 +97,7 @@ public:
   std::unique_ptr<TBearingControl> Bearing;
   std::unique_ptr<TNetControl> Trawl;
   std::unique_ptr<TLakeControl> Lakes;
+  std::unique_ptr<TTrackLines> Tracks;
 
 private:
   void StartTerrain();
@@ -106,6 +108,7 @@ private:
   void BuildMarks();
   void BuildTrawl();
   void BuildLakes();
+  void BuildTracks();
   // A settings profile's day or night colours and shading level on the terrain.
   void ApplyProfileLook(bool night, int shadingIndex);
   // The mode and sea-state texts and the check boxes in the colours of the panel scheme.

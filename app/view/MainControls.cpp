@@ -43,6 +43,7 @@ const ControlSpec kTools[] = {
     {"btnNavigator", Kind::Button, "", "Navigator", 4},
     {"btnMarks", Kind::Button, "", "Marks", 19},
     {"btnLines", Kind::Button, "", "Lines", 20},
+    {"btnTracking", Kind::Button, "Tracks", "Boat or Net tracking"},
     {"Lat_1", Kind::Number, "41", "Latitude degrees"},
     {"Lat_2", Kind::Number, "13.00", "Latitude decimal minutes"},
     {"cbxN", Kind::Combo, "S", "North or South"},
@@ -103,6 +104,8 @@ const ControlSpec kStatus[] = {
     {"ledGPS", Kind::Lamp, "", "GPS"},
     {"ledDepth", Kind::Lamp, "", "Depth"},
     {"ledRH", Kind::Lamp, "", "Hardness"},
+    {"shpBoatTracking", Kind::Lamp, "", "Boat tracking"},
+    {"shpNetTracking", Kind::Lamp, "", "Net tracking"},
     {"chkFollow", Kind::Check, "Follow Boat", ""},
     {"chkRecordData", Kind::Check, "Record Data", ""},
     {"cbxMapResolution", Kind::Combo, "", "Map resolution"},
@@ -372,6 +375,23 @@ TMainControls BuildMainControls(QMainWindow& window, TSceneView& view, const TIm
   outer->addWidget(controls.panStatus);
   window.setCentralWidget(central);
   buildMenus(*window.menuBar(), controls);
+  // The track menu opens from btnTracking and the track lamps; its keys work anywhere in the window.
+  auto* tracks = new QMenu(&window);
+  tracks->setObjectName("ppmTrackLines");
+  const struct {
+    const char* name;
+    const char* caption;
+    Qt::Key key;
+  } trackItems[] = {{"actTrackBoat", "Track Boat", Qt::Key_F9}, {"actTrackNet", "Track Net", Qt::Key_F10}};
+  for (const auto& item : trackItems) {
+    QAction* action = tracks->addAction(item.caption);
+    action->setObjectName(item.name);
+    action->setCheckable(true);
+    action->setShortcut(QKeySequence(item.key));
+    action->setEnabled(false);
+    window.addAction(action);
+    controls.Actions[item.name] = action;
+  }
   return controls;
 }
 

@@ -291,6 +291,11 @@ void TMarkEditing::Select(scene::SceneObject& object, bool highlight) {
     drawn->material().diffuse = kOrange;
     drawn->material().emission = kOrange;
     highlighted_ = true;
+  } else if (auto* line = dynamic_cast<scene::Line*>(&object); line && highlight) {
+    // A stored track line is shown yellow while selected.
+    savedLineColour_ = line->colour();
+    line->setColour(scene::Colour(1.0f, 1.0f, 0.0f, 1.0f));
+    highlighted_ = true;
   }
 }
 
@@ -307,6 +312,8 @@ void TMarkEditing::Deselect() {
     drawn->material().ambient = savedAmbient_;
     drawn->material().diffuse = savedDiffuse_;
     drawn->material().emission = savedEmission_;
+  } else if (auto* line = dynamic_cast<scene::Line*>(Selected()); line && highlighted_) {
+    line->setColour(savedLineColour_);
   }
   highlighted_ = false;
   selectedKey_ = -1;
@@ -362,6 +369,11 @@ void TMarkEditing::GLSceneViewer1MouseDown(QMouseEvent* event) {
   if (marks_->EditMode == emIdle) view_.unsetCursor();
   if (created || !hit) hit = PickObject(at);
   if (created && (!hit || hit->tag() == 0)) hit = marks_->LastCreated();
+  if (hit && !created && marks_->EditMode == emIdle && marks_->FindMark(hit->tag()) < 0 && OtherObjectPicked && OtherObjectPicked(*hit)) {
+    Deselect();
+    markGrabbed_ = false;
+    return;
+  }
   if (hit && marks_->FindMark(hit->tag()) < 0) hit = nullptr;
   // The pipe being drawn stays the line's own; picks of it while extending select nothing new.
   if (hit && marks_->EditMode == emExtendLine && !created) hit = nullptr;
@@ -698,6 +710,7 @@ std::string TMarkEditing::StateText() const {
     const scene::SceneObject* object = entry->SceneObject();
     const double metres = object ? marks_->SceneToMetres(object->position().y) : 0.0;
     const std::size_t nodes = [&] {
+      if (const auto* line = dynamic_cast<const scene::Line*>(object)) return line->nodeCount();  // a stored track
       const auto* pipe = dynamic_cast<const scene::Pipe*>(object);
       return pipe ? pipe->nodeCount() : std::size_t{0};
     }();

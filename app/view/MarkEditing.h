@@ -53,6 +53,10 @@ public:
   TMarkEditing& operator=(const TMarkEditing&) = delete;
 
   TMarksLines& Marks() { return *marks_; }
+  const TMarkTerrain& MarkTerrain() const { return *markTerrain_; }
+  // An object picked in the view that is no mark: true when its owner took it (the live track
+  // lines show their details); the selection is then given up.
+  std::function<bool(const scene::SceneObject& object)> OtherObjectPicked;
   TdlgTBMarks& Toolbar() { return *toolbar_; }
   // The chart's lake state (the terrain's): placing, the depth labels, the drag ceiling and the
   // slider measure from its surface.
@@ -173,6 +177,7 @@ private:
   glm::vec3 dragStart_{0.0f};
   bool highlighted_ = false;
   glm::vec4 savedAmbient_{0.0f}, savedDiffuse_{0.0f}, savedEmission_{0.0f};
+  glm::vec4 savedLineColour_{0.0f};  // a stored track's own colour while it is shown yellow
   int32_t lineKey_ = -1;  // the line being drawn
   QPointF lastClick_;
   int sliderMax_ = 0;

@@ -78,6 +78,10 @@ void TTerrainCommands::MapResolutionChanged(int index) {
     if (list) list->setCurrentIndex(terrain_.MapResolution());
     return;
   }
+  if (MayChange && !MayChange(index)) {
+    if (list) list->setCurrentIndex(terrain_.MapResolution());
+    return;
+  }
   const TResolutionChange change(controls_, SetBusy, changing_);
   // "Follow Boat" is off during the move and comes back as it was, without its handler.
   auto* follow = controls_.Get<QCheckBox>("chkFollow");

@@ -28,6 +28,10 @@ public:
   std::function<void(int k)> NetBeforeReload;
   std::function<void(int k)> NetAfterReload;
 
+  // Asked before a change to resolution index k (a running net track may object): false keeps the
+  // resolution in force.
+  std::function<bool(int k)> MayChange;
+
   void FillMapResolutions(int savedIndex);
   void MapResolutionChanged(int index);
   void Refresh();

@@ -48,6 +48,7 @@ void TWindowPort::Handle(const platform::TWindowMessage& m) {
   // The map-view tools move the chart to a position.
   if (m.number == MapUpdateMessage && parts_)
     parts_->Cameras->MapUpdate(static_cast<double>(m.wParam) * 1e-6, MapUpdateLongitude(m.lParam), MapUpdateHeading(m.lParam));
+  if (m.number == TrackMessage && parts_) parts_->Tracks->Handle(static_cast<int>(m.wParam));
   if (!automation_) return;
   // The commands of tests and automation run after the port's handler, in the order they came: a
   // press may open a modal window that a later command has to reach, and a click must not
@@ -170,7 +171,7 @@ void TWindowPort::ReportState() {
   }
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + dialog + cameras + bearing + " viewW=" + std::to_string(view_.width()) +
                                " viewH=" + std::to_string(view_.height()) + layout + net +
-                               (parts_ ? parts_->Marks->StateText() : std::string());
+                               (parts_ ? parts_->Marks->StateText() + parts_->Tracks->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,

@@ -28,6 +28,10 @@ public:
   void setNode(std::size_t index, const glm::vec3& position) { nodes_.at(index).position = position; }
   void setNodeColour(std::size_t index, const Colour& colour) { nodes_.at(index).colour = colour; }
   void clearNodes() { nodes_.clear(); }
+  // Drops the oldest node (a track that keeps its length drops one for each it gains).
+  void removeFirstNode() {
+    if (!nodes_.empty()) nodes_.erase(nodes_.begin());
+  }
   std::span<const Node> nodes() const { return nodes_; }
   std::size_t nodeCount() const { return nodes_.size(); }
 
