@@ -279,8 +279,9 @@ void TChartParts::BuildLakes() {
 }
 
 void TChartParts::BuildTrawl() {
-  Trawl = std::make_unique<TNetControl>(TNetControlContext{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
-                                                           window_.window, window_.messages, Net, UserDir(),
+  Trawl = std::make_unique<TNetControl>(TNetControlContext{{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
+                                                            window_.window, window_.messages, Net},
+                                                           UserDir(),
                                                            [this] { return Look->PanelDark(); }});
   Units->Hooks.ConvertNetSetup = [this](TDepthUnit from) { Trawl->UnitChanging(from); };
   Units->Hooks.ShowNetSetupUnits = [this](TDepthUnit to) { Trawl->ShowUnits(to); };
@@ -289,6 +290,8 @@ void TChartParts::BuildTrawl() {
   Frames->Hooks.NetInfoRefresh = [this] { Trawl->RefreshNetInfo(); };
   TerrainCommands->NetBeforeReload = [this](int k) { Trawl->ResolutionChanging(k); };
   TerrainCommands->NetAfterReload = [this](int k) { Trawl->ResolutionChanged(k); };
+  Cameras->Hooks.PlaceNetDepthLabel = [this] { Trawl->PlaceNetDepthLabel(); };
+  Cameras->Hooks.NetPositionUpdate = [this] { Trawl->UpdateNet(); };
   Cameras->Hooks.MouseInfo = [this](double rangeNm, double bearing, double depth, const GeoPoint& point) {
     Trawl->ShowMouseInfo(rangeNm, bearing, depth, point.lat, point.lon);
   };
@@ -301,6 +304,8 @@ void TChartParts::BuildTracks() {
   Marks->OtherObjectPicked = [this](const scene::SceneObject& object) { return Tracks->Picked(object); };
   Position->Hooks.ClearTrackLines = [this] { Tracks->TrackLinesCleared(); };
   TerrainCommands->MayChange = [this](int k) { return Tracks->MayChangeResolution(k); };
+  // The net track follows the net where the net update puts it.
+  Trawl->SetNetPointHook([this](double lat, double lon, float depth) { Tracks->Recorder().SetNetPoint(lat, lon, depth); });
 }
 
 std::vector<std::string> TChartParts::UnsetHooks() const {
@@ -337,6 +342,9 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
       {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
       {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
+      {"Cameras.PlaceNetDepthLabel", bool(Cameras->Hooks.PlaceNetDepthLabel)},
+      {"Cameras.NetPositionUpdate", bool(Cameras->Hooks.NetPositionUpdate)},
+      {"Cameras.SetBoatHeading", bool(Cameras->Hooks.SetBoatHeading)},
       {"Cameras.LakeMode", bool(Cameras->Hooks.LakeMode)},
       {"Cameras.LakeAltitude", bool(Cameras->Hooks.LakeAltitude)},
       {"Marks.GotoPosition", bool(Marks->GotoPosition)},
@@ -405,6 +413,7 @@ void TChartParts::tmrOneSecTimer() {
   // The marks follow the view's size with the boat; a net that is out is built again at its size.
   if (Rescale.Pending()) Marks->RescaleMarks(Boat->ScaleFactor());
   if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
+  Trawl->SearchAreaTick();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
   seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;
