@@ -30,28 +30,8 @@ using velmara::test::StateNumber;
 using velmara::test::StateWord;
 using velmara::test::WaitFor;
 
-struct Shown {
-  int key = 0, type = 0;
-  double lat = 0, lng = 0;
-  int height = 0;
-  double metres = 0;
-  int nodes = 0;
-  int x = 0, y = 0;
-  QString desc;
-};
-
-// The marks and lines the program reports in view, by key.
-std::map<int, Shown> MarksIn(const QString& state) {
-  std::map<int, Shown> marks;
-  for (const QString& item : StateWord(state, "marks").split(';', Qt::SkipEmptyParts)) {
-    const QStringList f = item.split(':');
-    if (f.size() < 10) continue;
-    Shown s{f[0].toInt(), f[1].toInt(), f[2].toDouble(), f[3].toDouble(), f[4].toInt(), f[5].toDouble(), f[6].toInt(), f[7].toInt(),
-            f[8].toInt(), f[9]};
-    marks[s.key] = s;
-  }
-  return marks;
-}
+using velmara::test::MarksIn;
+using velmara::test::Shown;
 
 using Program = velmara::test::RunningChart;
 
