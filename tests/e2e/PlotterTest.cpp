@@ -164,6 +164,31 @@ TEST(Plotter, MarksLinesCursorAndPositionCrossBothWays) {
   ASSERT_TRUE(plotter.Said("chart-done"));
   EXPECT_FALSE(plotter.Last().contains("chart-mark")) << plotter.Last().toStdString();
 
+  // A line of three clicks flagged the same way reaches the plotter with its nodes.
+  ASSERT_TRUE(PressControl("mnuBlueLine"));
+  ASSERT_TRUE(ClickInView(w * 30 / 100, h * 80 / 100));
+  ASSERT_TRUE(ClickInView(w * 45 / 100, h * 85 / 100, 1));
+  ASSERT_TRUE(ClickInView(w * 60 / 100, h * 82 / 100));
+  state = StateWhen([](const QString& s) { return MarksIn(s).size() == 2; });
+  velmara::test::Shown line;
+  for (const auto& [key, shown] : MarksIn(state))
+    if (shown.type == 100) line = shown;
+  ASSERT_EQ(line.type, 100) << state.toStdString();
+  plotter.Skip();
+  ASSERT_TRUE(MouseInView(0, line.x, line.y, Qt::RightButton));
+  ASSERT_TRUE(MouseInView(2, line.x, line.y, Qt::RightButton));
+  Pause(500);
+  ASSERT_TRUE(PressInDialog("mnuDisplayOnPlotter"));
+  ASSERT_TRUE(plotter.Said("chart-line 1 ")) << plotter.All().toStdString();
+  ASSERT_TRUE(plotter.Said("chart-done"));
+  const QRegularExpressionMatch sentLine =
+      QRegularExpression(R"(chart-line 1 (\d+) (\d+) (\S+),(\S+) )").match(plotter.All(), plotter.All().lastIndexOf("chart-line 1 "));
+  ASSERT_TRUE(sentLine.hasMatch()) << plotter.All().toStdString();
+  EXPECT_EQ(sentLine.captured(1).toInt(), 0xFF0000) << "blue";
+  EXPECT_GE(sentLine.captured(2).toInt(), 3) << "the line's own position and its nodes";
+  EXPECT_NEAR(sentLine.captured(3).toDouble(), line.lat, 1e-6);
+  EXPECT_NEAR(sentLine.captured(4).toDouble(), line.lng, 1e-6);
+
   // The pointer over the view sends the cursor; off it, "cursor off".
   plotter.Skip();
   const QRect view(static_cast<int>(StateNumber(state, "viewX")), static_cast<int>(StateNumber(state, "viewY")), w, h);
@@ -199,12 +224,13 @@ TEST(Plotter, MarksLinesCursorAndPositionCrossBothWays) {
   EXPECT_EQ(StateNumber(state, "follow"), 0);
   Shot("goto-plotter");
 
-  // Closing the chart empties its slots on the plotter.
+  // Closing the chart empties its slots on the plotter: the line is still flagged.
   plotter.Skip();
   EXPECT_TRUE(chart->Close());
   chart.reset();
   EXPECT_TRUE(plotter.Said("chart-done")) << plotter.All().toStdString();
   EXPECT_FALSE(plotter.Last().contains("chart-mark"));
+  EXPECT_FALSE(plotter.Last().contains("chart-line")) << plotter.Last().toStdString();
 }
 
 }  // namespace
