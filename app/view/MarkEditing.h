@@ -57,6 +57,9 @@ public:
   // An object picked in the view that is no mark: true when its owner took it (the live track
   // lines show their details); the selection is then given up.
   std::function<bool(const scene::SceneObject& object)> OtherObjectPicked;
+  // After each change of the marks and lines the plotter may be shown (a mark placed, moved,
+  // deleted or flagged, a rebuild).
+  std::function<void()> MarksChanged;
   TdlgTBMarks& Toolbar() { return *toolbar_; }
   // The chart's lake state (the terrain's): placing, the depth labels, the drag ceiling and the
   // slider measure from its surface.
@@ -150,6 +153,10 @@ private:
   void SaveCurrentMark();
   void DeleteSelected();
   void Unselect();
+  // "Display On Plotter" ticked or unticked for the selection; "Remove all from Plotter".
+  void DisplayOnPlotter(bool checked);
+  void RemoveAllFromPlotter();
+  void TellPlotter();
   void tmrSaveMarkTimer();
 
   TMainScene& scene_;
@@ -189,6 +196,7 @@ private:
   QMenu* ppmMarkOptions_ = nullptr;
   QAction* deleteItem_ = nullptr;
   QAction* plotterItem_ = nullptr;
+  QAction* removeAllItem_ = nullptr;
   // The context of every connection made here: declared last, so they go first.
   QObject links_;
 };
