@@ -11,27 +11,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 
 #include <cmath>
 #include <optional>
 
 namespace {
 
-using velmara::test::PressControl;
-using velmara::test::PressInDialog;
-using velmara::test::SetValue;
-using velmara::test::WaitFor;
+namespace vt = velmara::test;
 
-QString State() { return velmara::test::ReportedState(); }
-double Value(const QString& state, const char* key) { return velmara::test::StateNumber(state, key); }
-
-void Shot(const char* name) {
-  velmara::test::Pause(1000);
-  QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(QString("e2e-screenshots/") + name + ".png");
-}
+QString State() { return vt::ReportedState(); }
+double Value(const QString& state, const char* key) { return vt::StateNumber(state, key); }
+void Shot(const char* name) { vt::SaveScreen(name, 1000); }
 
 // True metres between two positions a few hundred metres apart.
 double Metres(double lat1, double lon1, double lat2, double lon2) {
@@ -78,32 +69,32 @@ private:
 };
 
 QProcessEnvironment Environment(const char* name) {
-  QProcessEnvironment environment = velmara::test::ProgramEnvironment();
+  QProcessEnvironment environment = vt::ProgramEnvironment();
   environment.insert("VELMARA_SHM_PREFIX", QString("e2e-%1-%2-").arg(name).arg(QCoreApplication::applicationPid()));
   return environment;
 }
 
 // "Net Details" with a bottom trawl: the option, the rig, the sensor button if any, applied.
 void ApplyNet(int option, const char* sensorButton) {
-  ASSERT_TRUE(PressControl("btnNetOut"));
-  velmara::test::Pause(1000);
-  ASSERT_TRUE(PressInDialog("NettypeCBox", 1));
-  ASSERT_TRUE(PressInDialog("cbxNetOpt", option));
+  ASSERT_TRUE(vt::PressControl("btnNetOut"));
+  vt::Pause(1000);
+  ASSERT_TRUE(vt::PressInDialog("NettypeCBox", 1));
+  ASSERT_TRUE(vt::PressInDialog("cbxNetOpt", option));
   if (sensorButton) {
-    ASSERT_TRUE(PressInDialog(sensorButton));
+    ASSERT_TRUE(vt::PressInDialog(sensorButton));
   }
   const std::pair<const char*, int> values[] = {{"SweepEdit", 50}, {"NetLength", 40}, {"edtOpening", 5}, {"edtSpread", 60}};
-  for (const auto& [name, value] : values) ASSERT_TRUE(SetValue(name, value)) << name;
+  for (const auto& [name, value] : values) ASSERT_TRUE(vt::SetValue(name, value)) << name;
   if (option <= 1) {
-    ASSERT_TRUE(SetValue("WireEdit", 200));
+    ASSERT_TRUE(vt::SetValue("WireEdit", 200));
   }
-  ASSERT_TRUE(PressInDialog("applyBtn"));
+  ASSERT_TRUE(vt::PressInDialog("applyBtn"));
 }
 
 void FollowTheVessel() {
-  ASSERT_TRUE(PressControl("chkFollow"));
-  ASSERT_TRUE(WaitFor([] { return Value(State(), "follow") == 1; }, 30000)) << State().toStdString();
-  velmara::test::Pause(3000);
+  ASSERT_TRUE(vt::PressControl("chkFollow"));
+  ASSERT_TRUE(vt::WaitFor([] { return Value(State(), "follow") == 1; }, 30000)) << State().toStdString();
+  vt::Pause(3000);
 }
 
 TEST(NetPosition, ADoorSensorPlacesTheNetAndItsReadingsColourIt) {
@@ -112,11 +103,11 @@ TEST(NetPosition, ADoorSensorPlacesTheNetAndItsReadingsColourIt) {
   const QProcessEnvironment environment = Environment("netsensor");
   Simulator simulator(environment, {"--net-sensor", "port-door", "--stale", "40-46", "--no-reading", "60-66"});
   ASSERT_TRUE(simulator.Started());
-  velmara::test::RunningChart chart(environment);
+  vt::RunningChart chart(environment);
   ASSERT_TRUE(chart.Started()) << "no main window";
   FollowTheVessel();
   ApplyNet(2, "PortRBtn");  // "ITI", the port door's position
-  ASSERT_TRUE(WaitFor([] { return Value(State(), "netShown") == 1 && Value(State(), "netLat") != 0; }, 15000)) << State().toStdString();
+  ASSERT_TRUE(vt::WaitFor([] { return Value(State(), "netShown") == 1 && Value(State(), "netLat") != 0; }, 15000)) << State().toStdString();
   // Within a cell (5 m of the chart's plane, fewer true metres) of the mouth, reading by reading.
   const double cell = 5 * std::cos(41.2167 * M_PI / 180);
   int near = 0;
@@ -129,12 +120,12 @@ TEST(NetPosition, ADoorSensorPlacesTheNetAndItsReadingsColourIt) {
     if (miss <= cell + 0.8) ++near;
     EXPECT_LE(miss, 2 * cell) << state.toStdString();
     EXPECT_TRUE(state.contains("netColour=normal")) << state.toStdString();
-    velmara::test::Pause(700);
+    vt::Pause(700);
   }
   EXPECT_GE(near, 8);
   Shot("net-sensor-port-door");
-  EXPECT_TRUE(WaitFor([] { return State().contains("netColour=failed"); }, 40000)) << "stale: " << State().toStdString();
-  EXPECT_TRUE(WaitFor([] { return State().contains("netColour=blue") && State().contains("netDepthLine=No|reading"); }, 40000))
+  EXPECT_TRUE(vt::WaitFor([] { return State().contains("netColour=failed"); }, 40000)) << "stale: " << State().toStdString();
+  EXPECT_TRUE(vt::WaitFor([] { return State().contains("netColour=blue") && State().contains("netDepthLine=No|reading"); }, 40000))
       << "no reading: " << State().toStdString();
   Shot("net-sensor-no-reading");
   EXPECT_TRUE(chart.Close());
@@ -147,12 +138,12 @@ TEST(NetPosition, MatchnetFindsTheNetOnTheTerrainAndWritesItBack) {
   // In shallow water with a long wire the match looks at the wire's near reach: the net lies there.
   Simulator simulator(environment, {"--layback-factor", "0.76"});
   ASSERT_TRUE(simulator.Started());
-  velmara::test::RunningChart chart(environment);
+  vt::RunningChart chart(environment);
   ASSERT_TRUE(chart.Started()) << "no main window";
   FollowTheVessel();
   ApplyNet(1, nullptr);
-  ASSERT_TRUE(WaitFor([] { return Value(State(), "netShown") == 1; }, 15000)) << State().toStdString();
-  velmara::test::Pause(90000);
+  ASSERT_TRUE(vt::WaitFor([] { return Value(State(), "netShown") == 1; }, 15000)) << State().toStdString();
+  vt::Pause(90000);
   Shot("net-matchnet");
   const double cell = 5 * std::cos(41.2167 * M_PI / 180);
   const double allowed = std::max(2 * cell, 0.05 * (0.76 * 198 + 50));
@@ -163,7 +154,7 @@ TEST(NetPosition, MatchnetFindsTheNetOnTheTerrainAndWritesItBack) {
     EXPECT_LE(Metres(truth->lat, truth->lon, Value(state, "netLat"), Value(state, "netLon")), allowed) << state.toStdString();
     EXPECT_FALSE(state.contains("netColour=failed")) << state.toStdString();
     EXPECT_EQ(Value(state, "searchArea"), 1) << state.toStdString();
-    velmara::test::Pause(1000);
+    vt::Pause(1000);
   }
   EXPECT_TRUE(simulator.Said().contains("chart: net position")) << "the chart writes the net's position back";
   EXPECT_TRUE(chart.Close());
@@ -175,25 +166,25 @@ TEST(NetPosition, TheVirtualNetFollowsTheSteeredBoatAndCancelClearsIt) {
   const QProcessEnvironment environment = Environment("virtualnet");
   Simulator simulator(environment, {"--speed", "0", "--no-net"});
   ASSERT_TRUE(simulator.Started());
-  velmara::test::RunningChart chart(environment);
+  vt::RunningChart chart(environment);
   ASSERT_TRUE(chart.Started()) << "no main window";
   ApplyNet(0, nullptr);
-  ASSERT_TRUE(WaitFor([] { return Value(State(), "netShown") == 1 && Value(State(), "netLat") != 0; }, 15000)) << State().toStdString();
+  ASSERT_TRUE(vt::WaitFor([] { return Value(State(), "netShown") == 1 && Value(State(), "netLat") != 0; }, 15000)) << State().toStdString();
   // Steered ahead with another camera than the sky's: the net comes after the boat.
-  ASSERT_TRUE(PressControl("RoamCamera1"));
-  ASSERT_TRUE(velmara::test::HoldKeys({Qt::Key_Shift, Qt::Key_Up}, 2500));
-  velmara::test::Pause(1500);
+  ASSERT_TRUE(vt::PressControl("RoamCamera1"));
+  ASSERT_TRUE(vt::HoldKeys({Qt::Key_Shift, Qt::Key_Up}, 2500));
+  vt::Pause(1500);
   const QString state = State();
   const double depth = Value(state, "netDepth");
   const double expected = 50 + 0.9 * std::sqrt(200.0 * 200.0 - depth * depth);
   const double behind = Metres(Value(state, "lat"), Value(state, "lon"), Value(state, "netLat"), Value(state, "netLon"));
   EXPECT_NEAR(behind, expected, 0.05 * expected) << state.toStdString();
-  EXPECT_TRUE(WaitFor([&] { return simulator.Said().contains("chart: net position 41"); }, 5000)) << "written to the logging program";
+  EXPECT_TRUE(vt::WaitFor([&] { return simulator.Said().contains("chart: net position 41"); }, 5000)) << "written to the logging program";
   Shot("net-virtual");
-  ASSERT_TRUE(PressControl("btnNetOut"));
-  velmara::test::Pause(500);
-  ASSERT_TRUE(PressInDialog("CancelBtn"));
-  EXPECT_TRUE(WaitFor([&] { return simulator.Said().contains("chart: net position 0"); }, 10000)) << simulator.Said().toStdString();
+  ASSERT_TRUE(vt::PressControl("btnNetOut"));
+  vt::Pause(500);
+  ASSERT_TRUE(vt::PressInDialog("CancelBtn"));
+  EXPECT_TRUE(vt::WaitFor([&] { return simulator.Said().contains("chart: net position 0"); }, 10000)) << simulator.Said().toStdString();
   EXPECT_TRUE(chart.Close());
 }
 
