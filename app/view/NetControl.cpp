@@ -218,6 +218,7 @@ void TNetControl::ApplyNetToScene() {
 
 void TNetControl::SetNetOut(bool out) {
   TMainScene& scene = context_.scene;
+  if (!out && netOut_ && NetTakenIn) NetTakenIn();
   if (!out) scene.HudWire->setVisible(false);
   if (QAction* track = context_.controls.Action("actTrackNet")) {
     const auto* follow = context_.controls.Get<QCheckBox>("chkFollow");
