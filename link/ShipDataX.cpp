@@ -211,8 +211,25 @@ void* TShipData::PlotterView(Block& block, int& failedOpens, int wrapAbove) {
   return nullptr;
 }
 
-void* TShipData::PlotterDataView() { return PlotterView(plotterData_, plotterDataFailedOpens_, 1000000); }
-void* TShipData::PlotterMarksView() { return PlotterView(plotterMarks_, plotterMarksLinesFailedOpens_, 1000000); }
-void* TShipData::PlotterLinesView() { return PlotterView(plotterLines_, plotterMarksLinesFailedOpens_, 10000); }
+template <typename Record, typename Access>
+bool TShipData::WithPlotterBlock(Block& block, int& failedOpens, int wrapAbove, const Access& access) {
+  void* view = PlotterView(block, failedOpens, wrapAbove);
+  if (!view || !block.memory.Lock()) return false;
+  access(*static_cast<Record*>(view));
+  block.memory.Unlock();
+  return true;
+}
+
+bool TShipData::WithPlotterData(const std::function<void(const TPlotterData&)>& access) {
+  return WithPlotterBlock<const TPlotterData>(plotterData_, plotterDataFailedOpens_, 1000000, access);
+}
+
+bool TShipData::WithPlotterMarks(const std::function<void(TPlotterMarks&)>& access) {
+  return WithPlotterBlock<TPlotterMarks>(plotterMarks_, plotterMarksLinesFailedOpens_, 1000000, access);
+}
+
+bool TShipData::WithPlotterLines(const std::function<void(TPlotterLines&)>& access) {
+  return WithPlotterBlock<TPlotterLines>(plotterLines_, plotterMarksLinesFailedOpens_, 10000, access);
+}
 
 }  // namespace velmara

@@ -11,6 +11,7 @@
 
 #include "link/KVTSharedMemory.h"
 #include "link/NavigationRecord.h"
+#include "link/PlotterBlocks.h"
 #include "link/VesselRecord.h"
 
 namespace velmara {
@@ -65,10 +66,12 @@ public:
   bool WriteNetPosition(const TNetSensorRecord& record);
   bool WriteNetOpening(char kindLetter, float opening);
 
-  // The mapped plotter views, opening the block first if needed; nullptr while unavailable.
-  void* PlotterDataView();
-  void* PlotterMarksView();
-  void* PlotterLinesView();
+  // Runs `access` on a plotter block under the block's mutex, opening the block first if needed
+  // (failed opens are counted and tried again on the next use). False while the block is not
+  // there or its mutex is not had.
+  bool WithPlotterData(const std::function<void(const TPlotterData&)>& access);
+  bool WithPlotterMarks(const std::function<void(TPlotterMarks&)>& access);
+  bool WithPlotterLines(const std::function<void(TPlotterLines&)>& access);
 
   // For the lamp checks and tests.
   int VesselFailedOpens() const { return vesselFailedOpens_; }
@@ -81,6 +84,8 @@ private:
   static void Configure(Block& block, const TSharedBlockInfo& info, bool readOnly);
   static bool OpenAndMap(Block& block);
   void* PlotterView(Block& block, int& failedOpens, int wrapAbove);
+  template <typename Record, typename Access>
+  bool WithPlotterBlock(Block& block, int& failedOpens, int wrapAbove, const Access& access);
   void CountVesselFailure();
   TVesselRecord& Vessel() const { return *static_cast<TVesselRecord*>(vesselView_); }
 

@@ -125,7 +125,7 @@ TMarkRecord TMarksLines::NewRecord(const glm::vec3& at, double date) const {
   return rec;
 }
 
-void TMarksLines::AddPlumbLine(scene::SceneObject& object) {
+void AddPlumbLine(scene::SceneObject& object) {
   auto& line = object.emplaceChild<scene::Line>();
   line.setAntialiased(true);
   line.setColour(kOrange);

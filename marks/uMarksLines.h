@@ -41,6 +41,9 @@ struct TMarkScene {
   const scene::Sprite& Danger;   // SpriteDanger
 };
 
+// The orange dotted line from a mark down through the bed, as a child of the mark.
+void AddPlumbLine(scene::SceneObject& mark);
+
 // One mark, line or track shown; owns its scene object (removed from the scene with the entry).
 class TMarkObject {
 public:
@@ -152,7 +155,6 @@ public:
 
 private:
   scene::SceneObject& MakeMarkObject(int32_t markType, int32_t colour, bool stored);
-  void AddPlumbLine(scene::SceneObject& object);
   void ShowPipe(const TMarkRecord& rec, const std::vector<TStoredLineNode>& stored);
   void ShowTrackline(const TMarkRecord& rec, const std::vector<TStoredLineNode>& stored);
   // Nodes of a pipe from its last node to a scene point `end` (relative to the pipe), each at the

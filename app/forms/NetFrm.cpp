@@ -327,6 +327,8 @@ TNetDistance TNetFrm::NetDistance(double netDepth) {
   const TNetDistance distance = velmara::NetDistance(Rig, netDepth, Unit());
   if (distance.CorrectedWireOut) {
     boxes_[Wire]->SetSciIntegerValue(*distance.CorrectedWireOut);
+    // Quietly: the box's handler would apply the net again, from inside this net update.
+    const QSignalBlocker quiet(&wireOutBox_);
     wireOutBox_.setValue(*distance.CorrectedWireOut);
     Rig.WireOutMetres = DisplayDepthToMetres(static_cast<float>(boxes_[Wire]->SciIntegerValue()), Unit());
   }

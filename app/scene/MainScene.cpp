@@ -204,7 +204,13 @@ void TMainScene::BuildMarksAndTools(const PictureSource& pictures) {
   // Templates the marks are copied from; never drawn themselves.
   Sprite1 = sprite(*MarksCube, "Sprite1");
   SpriteDanger = sprite(*MarksCube, "SpriteDanger");
-  MarkDummy = &MarksCube->emplaceChild<scene::Dummy>("MarkDummy");
+  // The plotter's marks are copied from this one, each with a picture of its own; sized to read
+  // like the chart's own sprite marks beside them.
+  MarkDummy = &MarksCube->emplaceChild<scene::Sprite>("MarkDummy");
+  MarkDummy->setSize(1.5f, 1.5f);
+  MarkDummy->material().lit = false;
+  MarkDummy->material().texture.imageAlpha = scene::ImageAlpha::TopLeftTransparent;
+  MarkDummy->setVisible(false);
   for (const char* name : {"RWNCursor", "TVPCursor", "MVCursor"}) {
     scene::Material& m = GLMaterialLibrary1.add(name);
     m.lit = false;

@@ -88,7 +88,7 @@ public:
   scene::Dummy* LinesCube = nullptr;
   scene::Sprite* Sprite1 = nullptr;
   scene::Sprite* SpriteDanger = nullptr;
-  scene::Dummy* MarkDummy = nullptr;
+  scene::Sprite* MarkDummy = nullptr;
   scene::Sprite* SpriteCursor = nullptr;
 
   scene::Dummy* BearingCube = nullptr;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMainWindow>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ TChartParts::TChartParts(const TChartWindow& window) : window_(window) {
   BuildTrawl();
   BuildLakes();
   BuildTracks();
+  BuildPlotter();
 }
 
 TChartParts::~TChartParts() {
@@ -279,8 +281,9 @@ void TChartParts::BuildLakes() {
 }
 
 void TChartParts::BuildTrawl() {
-  Trawl = std::make_unique<TNetControl>(TNetControlContext{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
-                                                           window_.window, window_.messages, Net, UserDir(),
+  Trawl = std::make_unique<TNetControl>(TNetControlContext{{window_.scene, window_.view, window_.controls, *Terrain, *Frames, *Cameras,
+                                                            window_.window, window_.messages, Net},
+                                                           UserDir(),
                                                            [this] { return Look->PanelDark(); }});
   Units->Hooks.ConvertNetSetup = [this](TDepthUnit from) { Trawl->UnitChanging(from); };
   Units->Hooks.ShowNetSetupUnits = [this](TDepthUnit to) { Trawl->ShowUnits(to); };
@@ -289,6 +292,8 @@ void TChartParts::BuildTrawl() {
   Frames->Hooks.NetInfoRefresh = [this] { Trawl->RefreshNetInfo(); };
   TerrainCommands->NetBeforeReload = [this](int k) { Trawl->ResolutionChanging(k); };
   TerrainCommands->NetAfterReload = [this](int k) { Trawl->ResolutionChanged(k); };
+  Cameras->Hooks.PlaceNetDepthLabel = [this] { Trawl->PlaceNetDepthLabel(); };
+  Cameras->Hooks.NetPositionUpdate = [this] { Trawl->UpdateNet(); };
   Cameras->Hooks.MouseInfo = [this](double rangeNm, double bearing, double depth, const GeoPoint& point) {
     Trawl->ShowMouseInfo(rangeNm, bearing, depth, point.lat, point.lon);
   };
@@ -303,6 +308,37 @@ void TChartParts::BuildTracks() {
   Trawl->NetTakenIn = [this] { Tracks->NetTakenIn(); };
   Position->Hooks.ClearTrackLines = [this] { Tracks->TrackLinesCleared(); };
   TerrainCommands->MayChange = [this](int k) { return Tracks->MayChangeResolution(k); };
+  // The net track follows the net where the net update puts it.
+  Trawl->SetNetPointHook([this](double lat, double lon, float depth) { Tracks->Recorder().SetNetPoint(lat, lon, depth); });
+}
+
+void TChartParts::BuildPlotter() {
+  TSceneView& view = window_.view;
+  Plotter = std::make_unique<TPlotterLink>(window_.scene, view, window_.controls, *Terrain, window_.window, window_.messages, Frames->ShipData(),
+                                           *Marks);
+  Plotter->Hooks.MouseOverView = [&view] { return view.isVisible() && view.rect().contains(view.mapFromGlobal(QCursor::pos())); };
+  Plotter->Hooks.ViewFactor = [this] { return Boat->ScaleFactor(); };
+  Plotter->Hooks.MoveChartTo = [this](double lat, double lon) {
+    Bearing->Hide();
+    Marks->Rebuild();
+    Cameras->MapUpdate(lat, lon, Frames->BoatHeading());
+  };
+  Cameras->Hooks.SendCursorToPlotter = [this](const GeoPoint& point) { Plotter->SendCursorToPlotter(point); };
+  Position->Hooks.PlotterLinkLevel = [this] { return Plotter->Settings.LinkLevel; };
+  Position->Hooks.SendPositionToPlotter = [this](const GeoPoint& point) { Plotter->SendPositionToPlotter(point); };
+  // The tick: the cursor's way out, the boat's position, the plotter's changes.
+  Frames->Hooks.PlotterCursor = [this] {
+    Plotter->CheckMouseLeftView();
+    const TMarkPosition boat = Marks->MarkTerrain().Position(window_.scene.BoatCube->position());
+    Plotter->SendPositionToPlotter({boat.Lat, boat.Lng});
+    Plotter->ReadPlotterObjects(false);
+  };
+  Marks->MarksChanged = [this] {
+    Plotter->WritePlotterMarks(false);
+    Plotter->WritePlotterLines(false);
+  };
+  Plotter->WritePlotterMarks(false);
+  Plotter->WritePlotterLines(false);
 }
 
 std::vector<std::string> TChartParts::UnsetHooks() const {
@@ -339,6 +375,9 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"TerrainCommands.NetBeforeReload", bool(TerrainCommands->NetBeforeReload)},
       {"TerrainCommands.NetAfterReload", bool(TerrainCommands->NetAfterReload)},
       {"Cameras.MouseInfo", bool(Cameras->Hooks.MouseInfo)},
+      {"Cameras.PlaceNetDepthLabel", bool(Cameras->Hooks.PlaceNetDepthLabel)},
+      {"Cameras.NetPositionUpdate", bool(Cameras->Hooks.NetPositionUpdate)},
+      {"Cameras.SetBoatHeading", bool(Cameras->Hooks.SetBoatHeading)},
       {"Cameras.LakeMode", bool(Cameras->Hooks.LakeMode)},
       {"Cameras.LakeAltitude", bool(Cameras->Hooks.LakeAltitude)},
       {"Marks.GotoPosition", bool(Marks->GotoPosition)},
@@ -354,6 +393,14 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Bearing.SetBearingMode", bool(Bearing->Hooks.SetBearingMode)},
       {"Bearing.BearingMode", bool(Bearing->Hooks.BearingMode)},
       {"Bearing.NetOut", bool(Bearing->Hooks.NetOut)},
+      {"Plotter.MouseOverView", bool(Plotter->Hooks.MouseOverView)},
+      {"Plotter.MoveChartTo", bool(Plotter->Hooks.MoveChartTo)},
+      {"Plotter.ViewFactor", bool(Plotter->Hooks.ViewFactor)},
+      {"Cameras.SendCursorToPlotter", bool(Cameras->Hooks.SendCursorToPlotter)},
+      {"Position.PlotterLinkLevel", bool(Position->Hooks.PlotterLinkLevel)},
+      {"Position.SendPositionToPlotter", bool(Position->Hooks.SendPositionToPlotter)},
+      {"Frames.PlotterCursor", bool(Frames->Hooks.PlotterCursor)},
+      {"Marks.MarksChanged", bool(Marks->MarksChanged)},
       {"View.OnMouseDown", bool(view.OnMouseDown)},
       {"View.OnMouseMove", bool(view.OnMouseMove)},
       {"View.OnMouseUp", bool(view.OnMouseUp)},
@@ -400,6 +447,8 @@ void TChartParts::Shown() {
 
 void TChartParts::Stop() {
   tmrOneSec_.stop();
+  // The chart's marks and lines leave the plotter with it.
+  if (Plotter) Plotter->Closing();
   if (Trawl) Trawl->TakeIn();
   Capture->Stop();
 }
@@ -407,8 +456,12 @@ void TChartParts::Stop() {
 void TChartParts::tmrOneSecTimer() {
   if (Terrain->Source().State() != THeightLoadState::GridReady) return;
   // The marks follow the view's size with the boat; a net that is out is built again at its size.
-  if (Rescale.Pending()) Marks->RescaleMarks(Boat->ScaleFactor());
+  if (Rescale.Pending()) {
+    Marks->RescaleMarks(Boat->ScaleFactor());
+    Plotter->RescalePlotterMarks(Boat->ScaleFactor());
+  }
   if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
+  Trawl->SearchAreaTick();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
   seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;

@@ -19,6 +19,7 @@
 #include "app/view/NetControl.h"
 #include "app/view/PaletteEditor.h"
 #include "app/view/PaletteToolbar.h"
+#include "app/view/PlotterLink.h"
 #include "app/view/PositionEntry.h"
 #include "app/view/ScreenCapture.h"
 #include "app/view/StatusLamps.h"
@@ -72,7 +73,7 @@ public:
   void Stop();
   // The hooks of the parts that lead to a part that exists but were left empty, by name: each
   // would do nothing and say nothing. Empty once the set-up is complete. The hooks that lead to
-  // parts not built yet (tracks, the net's estimate, the plotter,
+  // parts not built yet (the net's estimate,
   // the contour processing) may stay empty and are not listed.
   std::vector<std::string> UnsetHooks() const;
 
@@ -98,6 +99,7 @@ public:
   std::unique_ptr<TNetControl> Trawl;
   std::unique_ptr<TLakeControl> Lakes;
   std::unique_ptr<TTrackLines> Tracks;
+  std::unique_ptr<TPlotterLink> Plotter;
 
 private:
   void StartTerrain();
@@ -109,6 +111,7 @@ private:
   void BuildTrawl();
   void BuildLakes();
   void BuildTracks();
+  void BuildPlotter();
   // A settings profile's day or night colours and shading level on the terrain.
   void ApplyProfileLook(bool night, int shadingIndex);
   // The mode and sea-state texts and the check boxes in the colours of the panel scheme.

@@ -154,10 +154,9 @@ void TFrameLoop::TurnKeys(bool& update, bool& moved) {
 }
 
 void TFrameLoop::SetBoatHeading(double heading) {
-  boatHeading_ = heading;
+  boatHeading_ = netHeading_ = heading;
   const SceneDirection d = DirectionFromHeading(boatHeading_);
   scene_.BoatCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
-  scene_.NetCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
 }
 
 void TFrameLoop::Roam(double step) {

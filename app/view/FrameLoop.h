@@ -51,6 +51,7 @@ public:
   // chkFollowClick.
   void FollowBoatClicked();
   // Boat and net heading (degrees true); the boat turns to it (F11/F12, a map update, following).
+  // The net update turns the net.
   void SetBoatHeading(double heading);
   // Forces the next update pass.
   void RequestUpdate() { recentre_ = true; }
@@ -60,6 +61,10 @@ public:
   double Latitude() const { return latitude_; }
   double Longitude() const { return longitude_; }
   double BoatHeading() const { return boatHeading_; }
+  // The heading the net is towed on: the boat's as last set (degrees true).
+  double NetHeading() const { return netHeading_; }
+  // Page Up and Down raise and lower the non-sky cameras (and the virtual net) by this much.
+  float HeightOffset() const { return heightOffset_; }
   double CameraHeading() const { return cameraHeading_; }
   // Vertical distance the roam camera flew since start-up.
   float RoamHeight() const { return roamHeight_; }
@@ -98,6 +103,7 @@ private:
   bool recentre_ = true;
   bool followAtLastClick_ = false;
   double boatHeading_ = 0.0;
+  double netHeading_ = 0.0;
   double cameraHeading_ = 0.0;
   double shownBoatHeading_ = -1.0;
   double shownCameraHeading_ = -1.0;

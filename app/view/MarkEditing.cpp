@@ -177,11 +177,10 @@ void TMarkEditing::BuildMenus() {
     toolbar_->SelectDescription();
   });
   deleteItem_ = item(ppmMarkOptions_, "mnuDeleteMark", "Delete Mark", 0, [this] { DeleteSelected(); });
-  // The plotter link is not built yet: its items are there, disabled.
-  plotterItem_ = item(ppmMarkOptions_, "mnuDisplayOnPlotter", "Display On Plotter", 0, [] {});
+  plotterItem_ = item(ppmMarkOptions_, "mnuDisplayOnPlotter", "Display On Plotter", 0, [this](bool checked) { DisplayOnPlotter(checked); });
   plotterItem_->setCheckable(true);
-  plotterItem_->setEnabled(false);
-  item(ppmMarkOptions_, "mnuRemoveAllFromPlotter", "Remove all from Plotter", 0, [] {})->setEnabled(false);
+  removeAllItem_ = item(ppmMarkOptions_, "mnuRemoveAllFromPlotter", "Remove all from Plotter", 0, [this] { RemoveAllFromPlotter(); });
+  removeAllItem_->setEnabled(false);
   item(ppmMarkOptions_, "mnuUnselect", "Unselect", 0, [this] { Unselect(); });
 
   auto button = [this](const char* name, QMenu* menu) {
@@ -254,6 +253,29 @@ void TMarkEditing::Rebuild() {
   marks_->ShowAllMarks();
   marks_->ShowAllLines();
   rescale_.Request();
+  TellPlotter();
+}
+
+void TMarkEditing::TellPlotter() {
+  if (MarksChanged) MarksChanged();
+}
+
+void TMarkEditing::DisplayOnPlotter(bool checked) {
+  scene::SceneObject* selected = Selected();
+  if (!selected) return;
+  CurrentRecord.OnPlotter = checked ? 1 : 0;
+  if (TMarkObject* entry = marks_->Entry(selectedKey_)) entry->OnPlotter = CurrentRecord.OnPlotter;
+  SetOnPlotter(selectedKey_, checked);
+  if (checked) removeAllItem_->setEnabled(true);
+  TellPlotter();
+}
+
+void TMarkEditing::RemoveAllFromPlotter() {
+  ClearOnPlotter();
+  for (const auto& entry : marks_->Objects()) entry->OnPlotter = 0;
+  CurrentRecord.OnPlotter = 0;
+  removeAllItem_->setEnabled(false);
+  TellPlotter();
 }
 
 void TMarkEditing::RequestRebuild() {
@@ -360,6 +382,7 @@ void TMarkEditing::GLSceneViewer1MouseDown(QMouseEvent* event) {
       case TPlaceResult::LineEnded:
         Deselect();
         toolbar_->hide();
+        TellPlotter();
         break;
       case TPlaceResult::Nothing:
       case TPlaceResult::Failed:
@@ -397,6 +420,8 @@ void TMarkEditing::GLSceneViewer1MouseDown(QMouseEvent* event) {
   }
   if (event->button() == Qt::RightButton && Selected() && !doubleClick) {
     plotterItem_->setChecked(CurrentRecord.OnPlotter != 0);
+    // Track lines stay off the plotter.
+    plotterItem_->setEnabled(CurrentRecord.MarkType != mtBoatTrack && CurrentRecord.MarkType != mtNetTrack);
     ppmMarkOptions_->popup(view_.mapToGlobal(at.toPoint()));
   }
 }
@@ -531,6 +556,7 @@ void TMarkEditing::SaveMovedMark() {
     if (TMarkObject* entry = marks_->Entry(key); entry && entry->SceneObject()) Select(*entry->SceneObject(), true);
   }
   marks_->EditMode = emIdle;
+  TellPlotter();
 }
 
 void TMarkEditing::SaveCurrentMark() {
@@ -584,6 +610,7 @@ void TMarkEditing::DeleteSelected() {
   highlighted_ = false;
   markGrabbed_ = false;
   toolbar_->hide();
+  TellPlotter();
 }
 
 void TMarkEditing::ViewRecords(int listKind) {

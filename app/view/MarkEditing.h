@@ -60,6 +60,9 @@ public:
   // The live track line the tool bar shows the details of ("Boat Track", "Net Track"): where range
   // and bearing measure to; none for another heading or a hidden line.
   std::function<std::optional<glm::vec3>(const QString& heading)> LiveTrackAt;
+  // After each change of the marks and lines the plotter may be shown (a mark placed, moved,
+  // deleted or flagged, a rebuild).
+  std::function<void()> MarksChanged;
   TdlgTBMarks& Toolbar() { return *toolbar_; }
   // The chart's lake state (the terrain's): placing, the depth labels, the drag ceiling and the
   // slider measure from its surface.
@@ -153,6 +156,10 @@ private:
   void SaveCurrentMark();
   void DeleteSelected();
   void Unselect();
+  // "Display On Plotter" ticked or unticked for the selection; "Remove all from Plotter".
+  void DisplayOnPlotter(bool checked);
+  void RemoveAllFromPlotter();
+  void TellPlotter();
   void tmrSaveMarkTimer();
 
   TMainScene& scene_;
@@ -192,6 +199,7 @@ private:
   QMenu* ppmMarkOptions_ = nullptr;
   QAction* deleteItem_ = nullptr;
   QAction* plotterItem_ = nullptr;
+  QAction* removeAllItem_ = nullptr;
   // The context of every connection made here: declared last, so they go first.
   QObject links_;
 };

@@ -25,8 +25,6 @@
 namespace velmara {
 namespace {
 
-// Scene units the resting net lies behind the boat.
-constexpr float RestingDistance = 25.0f;
 constexpr int HighestResolution = 5;
 
 // "-", "+" or "=" of a key press, from its text or, for a key that carries none, its code.
@@ -44,7 +42,10 @@ bool ChartOwnsNetPosition(int netOption) { return netOption == VirtualNet || net
 
 }  // namespace
 
-TNetControl::TNetControl(const TNetControlContext& context) : context_(context) {
+TNetControl::TNetControl(const TNetControlContext& context)
+    : context_(context),
+      update_(context) {
+  update_.WireOutCorrected = [this] { ShowWireText(); };
   const TMainControls& controls = context_.controls;
   wireOut_ = controls.Get<QSpinBox>("spnWireOut");
   if (wireOut_) {
@@ -213,13 +214,21 @@ void TNetControl::ApplyNetToScene() {
     boxes.Sweep = DisplayBox(static_cast<double>(*corrected), unit);
     dialog_->SetBoxes(boxes);
   }
+  // Right after it is applied the virtual net lies on the net heading.
+  justApplied_ = true;
   UpdateNet();
+  justApplied_ = false;
 }
 
 void TNetControl::SetNetOut(bool out) {
   TMainScene& scene = context_.scene;
   if (!out && netOut_ && NetTakenIn) NetTakenIn();
-  if (!out) scene.HudWire->setVisible(false);
+  if (!out) {
+    scene.HudWire->setVisible(false);
+    update_.Reset();
+  }
+  // Matchnet's search area is drawn at the next one-second tick.
+  if (out && State.NetOption == Matchnet) searchAreaCount_ = 19;
   if (QAction* track = context_.controls.Action("actTrackNet")) {
     const auto* follow = context_.controls.Get<QCheckBox>("chkFollow");
     if (follow && follow->isChecked()) track->setEnabled(out);
@@ -231,12 +240,7 @@ void TNetControl::SetNetOut(bool out) {
   if (out) UpdateNet();
 }
 
-void TNetControl::SetNetColours(bool marked) {
-  // Normal: the model's own colours; marked: a red tint over every material of the net.
-  for (const std::string& name : context_.scene.NetMaterials.names())
-    if (scene::Material* material = context_.scene.NetMaterials.find(name))
-      material->emission = marked ? glm::vec4(0.6f, 0.0f, 0.0f, 1.0f) : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-}
+void TNetControl::SetNetColours(bool marked) { update_.ApplyColour(marked ? TNetColour::Failed : TNetColour::Normal); }
 
 void TNetControl::ClearNetPosition() {
   // The logging program keeps the last net position the chart gave it: none, once the net is in.
@@ -313,15 +317,14 @@ double TNetControl::DisplayDepthAt(const glm::vec3& scenePoint) const {
   return MetresToDisplayDepth(static_cast<float>(-height), Program().DepthUnit);
 }
 
-void TNetControl::UpdateNet() {
-  if (!netOut_) return;
-  TMainScene& scene = context_.scene;
-  const glm::vec3 boat = scene.BoatCube->position();
-  const glm::vec3 direction = scene.BoatCube->direction();
-  glm::vec3 net = boat - glm::vec3(direction.x, 0.0f, direction.z) * RestingDistance;
-  net.y = scene.TerrainRenderer1->sceneHeightAt(net).value_or(0.0f);
-  scene.NetCube->setPosition(net);
-  scene.NetCube->setDirection({direction.x, 0.0f, direction.z});
+void TNetControl::UpdateNet() { update_.UpdateNet({State, Setup, netOut_, dialog_.get(), netInfo_.data(), justApplied_}); }
+
+void TNetControl::SearchAreaTick() {
+  if (!dialog_ || ++searchAreaCount_ < 20) return;
+  searchAreaCount_ = 0;
+  const QAction* debug = context_.controls.Action("mnuShowSearchArea");
+  const bool shown = State.NetOption == Matchnet && netOut_ && (dialog_->SearchAreaShown() || (debug && debug->isChecked()));
+  update_.DrawSearchArea(shown, update_.NetDepth());
 }
 
 void TNetControl::RefreshNetInfo() {
@@ -338,15 +341,15 @@ void TNetControl::RefreshNetInfo() {
   if (range > static_cast<double>(terrain.CellSize()) * Program().GridSize) return;
   netInfo_->SetRange(range);
   netInfo_->SetBearing(TrawlBearing(boat, net));
-  netInfo_->SetNetHeading(context_.frames.BoatHeading());
+  netInfo_->SetNetHeading(context_.frames.NetHeading());
   netInfo_->RecomputeOffset();
-  netInfo_->SetLatitude(netAt.lat);
-  netInfo_->SetLongitude(netAt.lon);
-  const double depth = DisplayDepthAt(net);
-  // The resting net lies on the bed: its depth is the model's there.
-  netInfo_->SetNetDepth(depth);
-  netInfo_->SetModelDepth(static_cast<int>(Round(depth)));
-  netInfo_->SetSensorDepth(0);
+  // The net's depth and position come from the net update; the bed under it from the model and
+  // from the sensor.
+  const double modelDepth = DisplayDepthAt(net);
+  netInfo_->SetModelDepth(static_cast<int>(Round(modelDepth)));
+  const TNetSensorRecord& reading = update_.Reading();
+  netInfo_->SetSensorDepth(
+      reading.NetHeight != 0 ? static_cast<int>(Round(MetresToDisplayDepth(reading.NetHeight + reading.NetDepth, Program().DepthUnit))) : 0);
 }
 
 void TNetControl::RebuildIfOut() {

@@ -9,6 +9,7 @@
 #include "app/forms/NetFrm.h"
 #include "app/forms/NetInfoFrm.h"
 #include "app/scene/NetScene.h"
+#include "app/view/NetUpdate.h"
 #include "net/NetSetup.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QEvent;
 class QSpinBox;
@@ -33,16 +35,8 @@ class TSceneView;
 class TUserMessages;
 struct TMainControls;
 
-struct TNetControlContext {
-  TMainScene& scene;
-  TSceneView& view;
-  const TMainControls& controls;
-  TChartTerrain& terrain;
-  TFrameLoop& frames;
-  TCameraControl& cameras;
-  QWidget& window;
-  const TUserMessages& messages;
-  TNetSceneState& netScene;
+// What the net update is given, and the net files and the trawl window's colours.
+struct TNetControlContext : TNetUpdateContext {
   std::filesystem::path netFolder;       // where the net files are kept
   std::function<bool()> PanelDark;       // the trawl window takes dark colours
 };
@@ -80,8 +74,17 @@ public:
   void panMouseClick();
   void ShowMouseInfo(double rangeNm, double bearing, double depth, double latitude, double longitude);
 
-  // The update pass: until the net's position is estimated, a net that is out rests behind the boat.
+  // UpdateNet: the update pass, a map move, the net applied.
   void UpdateNet();
+  // The net depth label on the net's place in the view (while the camera moves).
+  void PlaceNetDepthLabel() { update_.PlaceNetDepthLabel(); }
+  // The one-second tick: every 20th draws the Matchnet search area again.
+  void SearchAreaTick();
+  const TNetUpdate& Update() const { return update_; }
+  // The net's position, status and colour for the state line.
+  std::string StateText() const { return update_.StateText(); }
+  // The tracks' setter of the net point (latitude, longitude, depth in metres).
+  void SetNetPointHook(std::function<void(double lat, double lon, float depth)> hook) { update_.NetPoint = std::move(hook); }
   // The half-second tick: the trawl window while the net is out.
   void RefreshNetInfo();
   // The one-second tick after a boat rescale: the net is built again at the new scale.
@@ -106,6 +109,9 @@ private:
   double DisplayDepthAt(const glm::vec3& scenePoint) const;
 
   TNetControlContext context_;
+  TNetUpdate update_;
+  bool justApplied_ = false;
+  int searchAreaCount_ = 0;
   QSpinBox* wireOut_ = nullptr;
   std::unique_ptr<TNetFrm> dialog_;
   QPointer<TfrmNetInfo> netInfo_;

@@ -49,6 +49,8 @@ void TWindowPort::Handle(const platform::TWindowMessage& m) {
   if (m.number == MapUpdateMessage && parts_)
     parts_->Cameras->MapUpdate(static_cast<double>(m.wParam) * 1e-6, MapUpdateLongitude(m.lParam), MapUpdateHeading(m.lParam));
   if (m.number == TrackMessage && parts_) parts_->Tracks->Handle(static_cast<int>(m.wParam));
+  // The plotter's cursor.
+  if (m.number == CursorFromPlotterMessage && parts_) parts_->Plotter->CursorFromPlotter(m.wParam, m.lParam);
   if (!automation_) return;
   // The commands of tests and automation run after the port's handler, in the order they came: a
   // press may open a modal window that a later command has to reach, and a click must not
@@ -170,8 +172,9 @@ void TWindowPort::ReportState() {
     }
   }
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + dialog + cameras + bearing + " viewW=" + std::to_string(view_.width()) +
-                               " viewH=" + std::to_string(view_.height()) + layout + net +
-                               (parts_ ? parts_->Marks->StateText() + parts_->Tracks->StateText() : std::string());
+                               " viewX=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).x()) +
+                               " viewY=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).y()) + " viewH=" + std::to_string(view_.height()) + layout + net +
+                               (parts_ ? parts_->Marks->StateText() + parts_->Tracks->StateText() + parts_->Trawl->StateText() + parts_->Plotter->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,

@@ -30,28 +30,8 @@ using velmara::test::StateNumber;
 using velmara::test::StateWord;
 using velmara::test::WaitFor;
 
-struct Shown {
-  int key = 0, type = 0;
-  double lat = 0, lng = 0;
-  int height = 0;
-  double metres = 0;
-  int nodes = 0;
-  int x = 0, y = 0;
-  QString desc;
-};
-
-// The marks and lines the program reports in view, by key.
-std::map<int, Shown> MarksIn(const QString& state) {
-  std::map<int, Shown> marks;
-  for (const QString& item : StateWord(state, "marks").split(';', Qt::SkipEmptyParts)) {
-    const QStringList f = item.split(':');
-    if (f.size() < 10) continue;
-    Shown s{f[0].toInt(), f[1].toInt(), f[2].toDouble(), f[3].toDouble(), f[4].toInt(), f[5].toDouble(), f[6].toInt(), f[7].toInt(),
-            f[8].toInt(), f[9]};
-    marks[s.key] = s;
-  }
-  return marks;
-}
+using velmara::test::MarksIn;
+using velmara::test::Shown;
 
 using Program = velmara::test::RunningChart;
 
@@ -230,6 +210,13 @@ QString StateWhere(const std::function<bool(const QString&)>& ready, int millise
   return state;
 }
 
+// The depth the cursor read-out gives after the mouse moved to a pixel of the view.
+double CursorDepthAt(int x, int y) {
+  velmara::test::MouseInView(1, x, y);
+  const QString mouse = StateWord(StateWhere([](const QString& s) { return StateWord(s, "mouse").contains("Depth_"); }), "mouse");
+  return mouse.section("Depth_", 1).section('_', 0, 0).toDouble();
+}
+
 int RowOf(const std::vector<QStringList>& rows, int key) {
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].size() == 9 && rows[i][8].toInt() == key) return static_cast<int>(i);
@@ -364,6 +351,10 @@ TEST(Marks, TheManagerKeepsMarksAndPlotsAndALakePutsTheChartAtItsSurface) {
     EXPECT_NEAR(StateNumber(state, "modelDepth"), seaDepth + 250, 10) << state.toStdString();
     velmara::test::Pause(1500);
     Screen("lake-mode");
+    // The cursor's depth is read from the lake surface too: the bed here lies less than 100 m
+    // below the sea.
+    const int w = static_cast<int>(StateNumber(state, "viewW")), h = static_cast<int>(StateNumber(state, "viewH"));
+    EXPECT_GT(CursorDepthAt(w / 2, h * 3 / 4), 200) << ReportedState().toStdString();
 
     // "Sea" puts everything back at sea level.
     ASSERT_TRUE(PressControl("mnuSeaMode"));
@@ -373,6 +364,7 @@ TEST(Marks, TheManagerKeepsMarksAndPlotsAndALakePutsTheChartAtItsSurface) {
     EXPECT_EQ(StateNumber(state, "waterLevel"), 0);
     EXPECT_EQ(StateNumber(state, "seaMenu"), 1);
     EXPECT_NEAR(StateNumber(state, "modelDepth"), seaDepth, 10);
+    EXPECT_LT(CursorDepthAt(w / 2, h * 3 / 4), 100);
 
     // On the lake again, the manager's "Goto Rec" asks to return to sea: Yes does what "Sea" does.
     ASSERT_TRUE(PressControl("mnuLakesMode"));

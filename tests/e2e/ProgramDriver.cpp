@@ -176,4 +176,16 @@ QString StateWord(const QString& state, const char* key) {
   return QRegularExpression(QString("\\b%1=(\\S*)").arg(key)).match(state).captured(1);
 }
 
+std::map<int, Shown> MarksIn(const QString& state) {
+  std::map<int, Shown> marks;
+  for (const QString& item : StateWord(state, "marks").split(';', Qt::SkipEmptyParts)) {
+    const QStringList f = item.split(':');
+    if (f.size() < 10) continue;
+    Shown s{f[0].toInt(), f[1].toInt(), f[2].toDouble(), f[3].toDouble(), f[4].toInt(), f[5].toDouble(), f[6].toInt(), f[7].toInt(),
+            f[8].toInt(), f[9]};
+    marks[s.key] = s;
+  }
+  return marks;
+}
+
 }  // namespace velmara::test

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 
 namespace velmara::test {
 
@@ -84,5 +85,18 @@ QString ReportedState();
 double StateNumber(const QString& state, const char* key);
 // The word (up to the next blank) after "key=" in a state line.
 QString StateWord(const QString& state, const char* key);
+
+// One mark or line the program reports in view ("marks=" of the state line).
+struct Shown {
+  int key = 0, type = 0;
+  double lat = 0, lng = 0;
+  int height = 0;
+  double metres = 0;
+  int nodes = 0;
+  int x = 0, y = 0;  // where it is seen in the view, pixels from the top-left
+  QString desc;
+};
+// The marks and lines of a state line, by key.
+std::map<int, Shown> MarksIn(const QString& state);
 
 }  // namespace velmara::test

@@ -97,15 +97,15 @@ TEST(ShipDataWithoutLogger, ReadsNothingAndCountsFailedOpens) {
   TDataRec record;
   EXPECT_FALSE(ship.ReadStatusRecord(record));
   EXPECT_FALSE(ship.WriteChannel(16, 1));
-  EXPECT_EQ(ship.PlotterDataView(), nullptr);
+  EXPECT_FALSE(ship.WithPlotterData([](const TPlotterData&) {}));
   EXPECT_EQ(ship.VesselFailedOpens(), 4);
 
   // The logger starts later: the next access finds it.
   NautrecBlocks blocks;
   EXPECT_TRUE(ship.WriteChannel(16, 1));
-  EXPECT_NE(ship.PlotterDataView(), nullptr);
-  EXPECT_NE(ship.PlotterMarksView(), nullptr);
-  EXPECT_NE(ship.PlotterLinesView(), nullptr);
+  EXPECT_TRUE(ship.WithPlotterData([](const TPlotterData&) {}));
+  EXPECT_TRUE(ship.WithPlotterMarks([](TPlotterMarks& marks) { marks.SystemChanged = 1; }));
+  EXPECT_TRUE(ship.WithPlotterLines([](TPlotterLines& lines) { lines.SystemChanged = 1; }));
 }
 
 TEST(ShipDataWithoutLogger, WarnsAfterManyFailedOpensAtMostOnceADay) {

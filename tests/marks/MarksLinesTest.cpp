@@ -2,6 +2,7 @@
 // stored ones are shown, filtered, removed and deleted, and what a failed save leaves behind.
 #include "tests/marks/MarksLinesFixture.h"
 
+#include "marks/MarkPlacing.h"
 #include "marks/SaveMark.h"
 #include "scene/objects/Pipe.h"
 
@@ -56,6 +57,37 @@ TEST_F(MarksLinesTest, AMarkOnLandStandsOneUnitAboveIt) {
   ASSERT_TRUE(ml->CreateMark(TBandedBed::kLand, 10, rec));
   const float land = *bed.BedHeight({-TBandedBed::kLand, 0, 10});
   EXPECT_FLOAT_EQ(ml->LastCreated()->position().y, land + 1.0f);
+}
+
+// On a lake 250 m above the sea every band lies under water, land 5 m above the sea too: marks
+// stand their height above the bed measured from the lake surface, never on it like on dry land.
+TEST_F(MarksLinesTest, OnALakeAboveTheSeaMarksStandFromTheLakeSurface) {
+  water.Activate(1, "Taupo", 250);
+  const struct {
+    const char* name;
+    int markHeight, gx;
+    double metres;
+  } cases[] = {
+      {"land 5 m above the sea, 245 m under the lake", 200, TBandedBed::kLand, 205},
+      {"12 m bed, 262 m under the lake", 200, TBandedBed::k12m, 188},
+      {"MarkHeight beyond the depth: at the lake surface", 350, TBandedBed::kLand, 250},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(false, c.markHeight);
+    ml->CurrentType = mtSphere;
+    TMarkRecord rec;
+    ASSERT_TRUE(ml->CreateMark(c.gx, 500, rec));
+    EXPECT_NEAR(MetresOf(*ml->LastCreated()), c.metres, 1e-3);
+    EXPECT_EQ(rec.Height, -static_cast<int>(std::lround(c.metres)));
+  }
+  // Dragged 150 m above the lake it stops 100 m above it; back at sea the ceiling is the sea's.
+  const glm::vec3 at = ml->LastCreated()->position();
+  const glm::vec3 anchor = *bed.PointOnPlane(TBandedBed::kLand, 500, at.y);
+  const glm::vec3 up(at.x, ml->MetresToScene(400), at.z);
+  EXPECT_NEAR(ml->SceneToMetres(DragTarget(*ml, bed, water, up, anchor, anchor)->y), 350, 1e-3);
+  water.ReturnToSea();
+  EXPECT_NEAR(ml->SceneToMetres(DragTarget(*ml, bed, water, up, anchor, anchor)->y), 100, 1e-3);
 }
 
 TEST_F(MarksLinesTest, AClickBesideTheTerrainPlacesNothingAndKeepsNothing) {

@@ -1,5 +1,5 @@
 // The terrain on screen: no cracks from a low angle, contours where the heights cross their
-// levels and only under water, texture coordinates that put the normal map's rows on the right
+// levels and only under water (the sea's or a lake's above it), texture coordinates that put the normal map's rows on the right
 // grid rows, and nothing where the source has no data.
 
 #include "scene/material/MaterialLibrary.h"
@@ -8,6 +8,7 @@
 #include "tests/scene/SyntheticHeights.h"
 
 #include <cmath>
+#include <vector>
 
 namespace velmara::test {
 namespace {
@@ -85,11 +86,12 @@ TEST_F(TerrainOnScreen, ContoursAppearWhereHeightsCrossTheirLevelsAndNeverAboveW
   terrain_->settings().contourInterval = 100;
   lookDown(0, 0, 200);
   const std::uint32_t black = 0x000000FFu;
-  for (const float water : {0.0f, -50.0f}) {
+  // At 250 the water is a lake's surface above the sea: its levels above the sea show too.
+  for (const float water : {0.0f, -50.0f, 250.0f}) {
     SCOPED_TRACE(water);
     terrain_->settings().waterLevel = water;
     const scene::Image image = render();
-    for (const int k : {-3, -2, -1}) {
+    for (const int k : water > 0.0f ? std::vector<int>{-3, -1, 1, 2} : std::vector<int>{-3, -2, -1}) {
       const float x = 25.0f * static_cast<float>(k) + 0.025f;
       const glm::vec3 window = viewer_->sceneToScreen(terrain_->gridToScene({x, 0, 4 * x}));
       int found = 0;

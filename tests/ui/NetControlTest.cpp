@@ -97,6 +97,14 @@ protected:
     Trawl().Dialog()->findChild<QPushButton*>("applyBtn")->click();
   }
 
+  // True metres in one cell here.
+  double CellMetres() { return Parts().Terrain->CellSize() * std::cos(Parts().Frames->Latitude() * M_PI / 180); }
+  // Where the virtual net of ApplyBottomTrawl lies behind the boat for its depth now.
+  double VirtualDistance() {
+    const double depth = Trawl().Update().NetDepth();
+    return 60 + 0.9 * std::sqrt(300.0 * 300.0 - depth * depth);
+  }
+
   std::filesystem::path folder_;
   test::IsolatedNames names_;
   std::unique_ptr<nautrec::NautrecBlocks> blocks_;
@@ -119,9 +127,11 @@ TEST_F(NetControlTest, ApplyPutsTheNetOutBehindTheBoatAndCancelTakesItIn) {
   EXPECT_EQ(Vessel().NetKind, 'B');
   EXPECT_EQ(WireOut().value(), 300);
   EXPECT_FALSE(WireOut().isReadOnly());
-  // Until its position is estimated the net rests 25 units behind the boat.
-  glm::vec3 gap = scene.BoatCube->position() - scene.NetCube->position();
-  EXPECT_NEAR(std::hypot(gap.x, gap.z), 25.0, 1e-3);
+  // The virtual net: the sweep and nine tenths of the wire's reach behind the boat, a mouth's
+  // height above the bed (cells are Mercator metres: more than true metres by 1 / cos(latitude)).
+  const glm::vec3 gap = scene.BoatCube->position() - scene.NetCube->position();
+  EXPECT_NEAR(std::hypot(gap.x, gap.z) * CellMetres(), VirtualDistance(), 0.02 * VirtualDistance());
+  EXPECT_NEAR(gap.x, 0.0, 0.01) << "straight behind a boat heading north";
   EXPECT_TRUE(std::filesystem::exists(NetFilePath(VELMARA_PROGRAM_DIR, 1)));
 
   emit window_->Controls().Get<TKVTTransparentButton>("btnNetOut")->OnClick();
@@ -213,10 +223,8 @@ TEST_F(NetControlTest, TrawlAndCursorWindowsOpenFromTheirControls) {
   trawl->trigger();
   ASSERT_NE(Trawl().NetInfo(), nullptr);
   EXPECT_TRUE(trawl->isChecked());
-  // The resting net, straight behind a boat heading north: due south, 25 cells away (cells are
-  // Mercator metres: true metres are fewer by the cosine of the latitude).
-  const double metres = 25 * Parts().Terrain->CellSize() * std::cos(Parts().Frames->Latitude() * M_PI / 180);
-  EXPECT_NEAR(Trawl().NetInfo()->Range(), metres, 0.02 * metres);
+  // The virtual net straight behind a boat heading north: due south.
+  EXPECT_NEAR(Trawl().NetInfo()->Range(), VirtualDistance(), 0.02 * VirtualDistance());
   EXPECT_NEAR(Trawl().NetInfo()->Bearing(), 180.0, 0.5);
   Trawl().NetInfo()->close();
   EXPECT_TRUE(PumpUntil([&] { return Trawl().NetInfo() == nullptr; }, 2000));

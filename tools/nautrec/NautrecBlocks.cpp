@@ -4,11 +4,12 @@
 
 namespace velmara::nautrec {
 
-NautrecBlocks::NautrecBlocks(bool replaceExisting)
-    : vessel_(VesselBlock.name, VesselBlock.size, replaceExisting),
-      plotterData_(PlotterDataBlock.name, PlotterDataBlock.size, replaceExisting),
-      plotterMarks_(PlotterMarksBlock.name, PlotterMarksBlock.size, replaceExisting),
-      plotterLines_(PlotterLinesBlock.name, PlotterLinesBlock.size, replaceExisting) {
+NautrecBlocks::NautrecBlocks(bool replaceExisting, bool plotterBlocks) : vessel_(VesselBlock.name, VesselBlock.size, replaceExisting) {
+  if (plotterBlocks) {
+    plotterData_ = platform::SharedBlockOwner(PlotterDataBlock.name, PlotterDataBlock.size, replaceExisting);
+    plotterMarks_ = platform::SharedBlockOwner(PlotterMarksBlock.name, PlotterMarksBlock.size, replaceExisting);
+    plotterLines_ = platform::SharedBlockOwner(PlotterLinesBlock.name, PlotterLinesBlock.size, replaceExisting);
+  }
   WithVessel([](TVesselRecord& record) { ResetVesselRecord(record); });
 }
 

@@ -13,8 +13,9 @@ namespace velmara::nautrec {
 class NautrecBlocks {
 public:
   // Throws std::system_error when a block cannot be created. replaceExisting removes blocks left
-  // behind by a simulator that was killed.
-  explicit NautrecBlocks(bool replaceExisting = false);
+  // behind by a simulator that was killed. Without `plotterBlocks` the plotter's blocks are left to
+  // a plotter (or its simulator).
+  explicit NautrecBlocks(bool replaceExisting = false, bool plotterBlocks = true);
 
   // Runs `change` on the vessel record under its mutex; false when the mutex could not be had.
   template <typename Change>

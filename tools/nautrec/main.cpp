@@ -33,6 +33,7 @@ struct Options {
   std::string nmeaFile;
   bool replace = false;
   bool quiet = false;
+  bool plotterBlocks = true;
 };
 
 const char* Usage =
@@ -51,6 +52,7 @@ const char* Usage =
     "  --rate HZ                  updates per second (1)\n"
     "  --duration S               stop after S seconds of run (0: until interrupted)\n"
     "  --replace                  remove blocks left behind by a simulator that was killed\n"
+    "  --no-plotter-blocks        leave the plotter's blocks to a plotter (or plotter-sim)\n"
     "  --quiet                    report only what the chart writes back\n";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -104,6 +106,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (arg == "--net-position-sensor") o.script.netPositionSensor = true;
     else if (arg == "--no-net") o.script.net = false;
     else if (arg == "--replace") o.replace = true;
+    else if (arg == "--no-plotter-blocks") o.plotterBlocks = false;
     else if (arg == "--quiet") o.quiet = true;
     else ok = false;
     if (!ok) {
@@ -224,9 +227,12 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   try {
-    NautrecBlocks blocks(options.replace);
-    std::printf("nautrec-sim: blocks %s, %s, %s and %s created\n", VesselBlock.name, PlotterDataBlock.name,
-                PlotterMarksBlock.name, PlotterLinesBlock.name);
+    NautrecBlocks blocks(options.replace, options.plotterBlocks);
+    if (options.plotterBlocks)
+      std::printf("nautrec-sim: blocks %s, %s, %s and %s created\n", VesselBlock.name, PlotterDataBlock.name, PlotterMarksBlock.name,
+                  PlotterLinesBlock.name);
+    else
+      std::printf("nautrec-sim: block %s created\n", VesselBlock.name);
     std::fflush(stdout);
     Publisher publish(blocks, options.quiet);
     const int result = options.nmeaFile.empty() ? RunScript(options, publish) : RunReplay(options, publish);
