@@ -214,6 +214,11 @@ TEST_F(LinesMarksDialogTest, UpdatingMovesRowsToAPlotAndOneRowOnWithTheKeptTexts
   Select(list, {0});
   Press(*dialog, "btnUpdate");
   EXPECT_EQ(Find<QLineEdit>(*dialog, "edtDesc")->text(), "same") << "the next record's own";
+  // No plot chosen: nothing is changed.
+  plot->setCurrentIndex(-1);
+  Press(*dialog, "btnUpdate");
+  EXPECT_EQ(LastMessage(), kMissingPlotName);
+  EXPECT_EQ(Column(list, 5), (std::vector<std::string>{"same", "same", "c"}));
 }
 
 TEST_F(LinesMarksDialogTest, EachHeaderSortsItsColumn) {
@@ -248,6 +253,14 @@ TEST_F(LinesMarksDialogTest, GoingToARowInLakeModeAsksToReturnToSea) {
   ASSERT_TRUE(dialog->Rules.Goto);
   EXPECT_NEAR(dialog->Rules.Goto->lat, -41.5, 1e-5);
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+  // No: the lake stays, the row is gone to all the same.
+  auto staying = Open();
+  Select(staying->List(), {0});
+  answerYes = false;
+  Press(*staying, "btnGoto");
+  EXPECT_FALSE(staying->ReturnToSea);
+  EXPECT_TRUE(staying->Rules.Goto);
 
   lake.ReturnToSea();
   questions.clear();
