@@ -48,8 +48,9 @@ TPlotterWriteResult WritePlotterMarks(TPlotterMarks& block, const TMarkTable& ma
     if (const std::optional<TPlotterLook> look = LookOf(entry.MarkType)) {
       slot.Symbol = look->symbol;
       slot.Colour = look->colour < 0 ? entry.Colour : look->colour;
+      // Zero-padded to the field's 11 bytes.
       char name[sizeof slot.Name] = {};
-      std::strncpy(name, look->name, sizeof name);
+      std::memcpy(name, look->name, std::min(std::strlen(look->name), sizeof name));
       std::memcpy(slot.Name, name, sizeof name);
     }
   }

@@ -50,7 +50,7 @@ TEST_F(PlotterWriteTest, FlaggedMarksGoInTableOrderWithTheirLook) {
   const TPlotterWriteResult result = WritePlotterMarks(*marks, table, false);
   EXPECT_EQ(result.written, 4);
   EXPECT_EQ(result.leftOut, 0);
-  EXPECT_EQ(marks->SystemChanged, 1);
+  EXPECT_EQ(+marks->SystemChanged, 1);
 
   struct Expected {
     double lat;
@@ -61,34 +61,34 @@ TEST_F(PlotterWriteTest, FlaggedMarksGoInTableOrderWithTheirLook) {
   const Expected expected[] = {{-41.1, 254, 0xFF0000, "PFish"}, {-41.3, 99, 0x0000FF, "PSphere"}, {-41.4, 0, 0, ""}, {-41.5, 87, 0, "PDanger"}};
   for (int i = 0; i < 4; ++i) {
     const TPlotterMarkSlot& slot = marks->System[i];
-    EXPECT_DOUBLE_EQ(slot.Lat, expected[i].lat) << i;
-    EXPECT_EQ(slot.Symbol, expected[i].symbol) << i << " (a type 4 carries position and depth only)";
-    EXPECT_EQ(slot.Colour, expected[i].colour) << i;
+    EXPECT_DOUBLE_EQ(+slot.Lat, expected[i].lat) << i;
+    EXPECT_EQ(+slot.Symbol, expected[i].symbol) << i << " (a type 4 carries position and depth only)";
+    EXPECT_EQ(+slot.Colour, expected[i].colour) << i;
     EXPECT_EQ(Name(slot), expected[i].name) << i;
   }
-  EXPECT_FLOAT_EQ(marks->System[3].Depth, 12.0f);
-  EXPECT_EQ(marks->System[4].Lat, 0.0) << "the line is no mark";
+  EXPECT_FLOAT_EQ(+marks->System[3].Depth, 12.0f);
+  EXPECT_EQ(+marks->System[4].Lat, 0.0) << "the line is no mark";
 }
 
 TEST_F(PlotterWriteTest, ADeletedMarkLeavesThePlotterAndThirtyTwoFit) {
   Add(Entry(1, mtCube, -41.1, true));
   WritePlotterMarks(*marks, table, false);
-  ASSERT_NE(marks->System[0].Lat, 0.0);
+  ASSERT_NE(+marks->System[0].Lat, 0.0);
   table.MarkDeleted(1);
   marks->SystemChanged = 0;
   WritePlotterMarks(*marks, table, false);
-  EXPECT_EQ(marks->System[0].Lat, 0.0);
-  EXPECT_EQ(marks->SystemChanged, 1);
+  EXPECT_EQ(+marks->System[0].Lat, 0.0);
+  EXPECT_EQ(+marks->SystemChanged, 1);
 
   for (int key = 10; key < 43; ++key) Add(Entry(key, mtCone, -41.0 - key * 0.001, true));
   const TPlotterWriteResult result = WritePlotterMarks(*marks, table, false);
   EXPECT_EQ(result.written, 32);
   EXPECT_EQ(result.leftOut, 1);
-  EXPECT_DOUBLE_EQ(marks->System[31].Lat, -41.0 - 41 * 0.001) << "the first 32 in table order";
+  EXPECT_DOUBLE_EQ(+marks->System[31].Lat, -41.0 - 41 * 0.001) << "the first 32 in table order";
 
   WritePlotterMarks(*marks, table, true);
-  for (const TPlotterMarkSlot& slot : marks->System) EXPECT_EQ(slot.Lat, 0.0);
-  EXPECT_EQ(marks->Plotter[0].Lat, 0.0) << "the plotter's half is never written";
+  for (const TPlotterMarkSlot& slot : marks->System) EXPECT_EQ(+slot.Lat, 0.0);
+  EXPECT_EQ(+marks->Plotter[0].Lat, 0.0) << "the plotter's half is never written";
 }
 
 TEST_F(PlotterWriteTest, LinesCarryTheirNodesUpToAHundred) {
@@ -101,14 +101,14 @@ TEST_F(PlotterWriteTest, LinesCarryTheirNodesUpToAHundred) {
   lines->System[0].Undefined[2] = 0x5A;
   const TPlotterWriteResult result = WritePlotterLines(*lines, table, nodes, false);
   EXPECT_EQ(result.written, 2);
-  EXPECT_EQ(lines->SystemChanged, 1);
+  EXPECT_EQ(+lines->SystemChanged, 1);
   const TPlotterLineSlot& first = lines->System[0];
-  EXPECT_EQ(first.InUse, 1);
-  EXPECT_EQ(first.Colour, 0x00FFFF);
-  EXPECT_DOUBLE_EQ(first.Node[0].Lat, -41.0) << "the line's own position first";
-  EXPECT_DOUBLE_EQ(first.Node[4].Lat, -41.04);
-  EXPECT_EQ(first.Node[5].Lat, 0.0) << "then the end";
-  EXPECT_EQ(first.Undefined[2], 0x5A) << "bytes the plotter owns stay";
+  EXPECT_EQ(+first.InUse, 1);
+  EXPECT_EQ(+first.Colour, 0x00FFFF);
+  EXPECT_DOUBLE_EQ(+first.Node[0].Lat, -41.0) << "the line's own position first";
+  EXPECT_DOUBLE_EQ(+first.Node[4].Lat, -41.04);
+  EXPECT_EQ(+first.Node[5].Lat, 0.0) << "then the end";
+  EXPECT_EQ(+first.Undefined[2], 0x5A) << "bytes the plotter owns stay";
   const std::optional<TPlotterLine> track = ReadLineSlot(lines->System[1]);
   ASSERT_TRUE(track);
   EXPECT_EQ(track->Nodes.size(), 100u) << "101 nodes and more give 100";
