@@ -65,6 +65,15 @@ public:
     from_ = out_.size();
   }
   const QString& All() const { return out_; }
+  // The chart's objects in the last block it was printed with (up to its "chart-done"); a null
+  // text before any.
+  QString LastChartBlock() {
+    out_ += QString::fromUtf8(process_.readAllStandardOutput());
+    const qsizetype end = out_.lastIndexOf("chart-done");
+    if (end < 0) return {};
+    const qsizetype start = out_.lastIndexOf("chart-done", end - 1);
+    return out_.mid(start < 0 ? 0 : start + 10, end - (start < 0 ? 0 : start + 10));
+  }
 
 private:
   QProcess process_;
@@ -225,12 +234,12 @@ TEST(Plotter, MarksLinesCursorAndPositionCrossBothWays) {
   Shot("goto-plotter");
 
   // Closing the chart empties its slots on the plotter: the line is still flagged.
-  plotter.Skip();
   EXPECT_TRUE(chart->Close());
   chart.reset();
-  EXPECT_TRUE(plotter.Said("chart-done")) << plotter.All().toStdString();
-  EXPECT_FALSE(plotter.Last().contains("chart-mark"));
-  EXPECT_FALSE(plotter.Last().contains("chart-line")) << plotter.Last().toStdString();
+  EXPECT_TRUE(WaitFor([&] {
+    const QString block = plotter.LastChartBlock();
+    return !block.isNull() && !block.contains("chart-mark") && !block.contains("chart-line");
+  }, 10000)) << plotter.All().toStdString();
 }
 
 }  // namespace
