@@ -304,6 +304,8 @@ void TChartParts::BuildTracks() {
                                                             window_.database, *Marks, window_.messages, [this] { return Trawl->NetOut(); }},
                                          TTrackLines::StoredSettings());
   Marks->OtherObjectPicked = [this](const scene::SceneObject& object) { return Tracks->Picked(object); };
+  Marks->LiveTrackAt = [this](const QString& heading) { return Tracks->LiveTrackAt(heading); };
+  Trawl->NetTakenIn = [this] { Tracks->NetTakenIn(); };
   Position->Hooks.ClearTrackLines = [this] { Tracks->TrackLinesCleared(); };
   TerrainCommands->MayChange = [this](int k) { return Tracks->MayChangeResolution(k); };
   // The net track follows the net where the net update puts it.
@@ -381,6 +383,8 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Marks.GotoPosition", bool(Marks->GotoPosition)},
       {"Marks.ReturnToSeaAt", bool(Marks->ReturnToSeaAt)},
       {"Marks.OtherObjectPicked", bool(Marks->OtherObjectPicked)},
+      {"Marks.LiveTrackAt", bool(Marks->LiveTrackAt)},
+      {"Trawl.NetTakenIn", bool(Trawl->NetTakenIn)},
       {"Position.ClearTrackLines", bool(Position->Hooks.ClearTrackLines)},
       {"TerrainCommands.MayChange", bool(TerrainCommands->MayChange)},
       {"Frames.BearingUpdate", bool(Frames->Hooks.BearingUpdate)},

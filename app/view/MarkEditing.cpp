@@ -526,12 +526,15 @@ void TMarkEditing::SetBearingMode(bool on) {
 
 void TMarkEditing::UpdateRangeAndBearing() {
   scene::SceneObject* selected = Selected();
-  if (!selected) {
+  std::optional<glm::vec3> target = selected ? std::optional<glm::vec3>(selected->position()) : std::nullopt;
+  if (toolbar_->isVisible() && LiveTrackAt)
+    if (const std::optional<glm::vec3> track = LiveTrackAt(toolbar_->Heading())) target = track;
+  if (!target) {
     toolbar_->SetRangeAndBearing(Text(RangeLabel(std::nullopt)), Text(BearingLabel(std::nullopt)));
     return;
   }
   const TMarkPosition boat = markTerrain_->Position(scene_.BoatCube->position());
-  const TMarkPosition to = markTerrain_->Position(selected->position());
+  const TMarkPosition to = markTerrain_->Position(*target);
   double bearing = 0.0;
   const double range = RangeAndBearing(boat.Lat, boat.Lng, to.Lat, to.Lng, bearing);
   toolbar_->SetRangeAndBearing(Text(RangeLabel(range)), Text(BearingLabel(bearing)));

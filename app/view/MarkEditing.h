@@ -57,6 +57,9 @@ public:
   // An object picked in the view that is no mark: true when its owner took it (the live track
   // lines show their details); the selection is then given up.
   std::function<bool(const scene::SceneObject& object)> OtherObjectPicked;
+  // The live track line the tool bar shows the details of ("Boat Track", "Net Track"): where range
+  // and bearing measure to; none for another heading or a hidden line.
+  std::function<std::optional<glm::vec3>(const QString& heading)> LiveTrackAt;
   // After each change of the marks and lines the plotter may be shown (a mark placed, moved,
   // deleted or flagged, a rebuild).
   std::function<void()> MarksChanged;

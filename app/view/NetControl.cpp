@@ -222,6 +222,7 @@ void TNetControl::ApplyNetToScene() {
 
 void TNetControl::SetNetOut(bool out) {
   TMainScene& scene = context_.scene;
+  if (!out && netOut_ && NetTakenIn) NetTakenIn();
   if (!out) {
     scene.HudWire->setVisible(false);
     update_.Reset();

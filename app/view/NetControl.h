@@ -48,6 +48,8 @@ public:
 
   TNetState State;
   TNetSetup Setup;
+  // The net comes in: a running net track is offered for saving.
+  std::function<void()> NetTakenIn;
   bool NetOut() const { return netOut_; }
   // Null until "Apply net" first opened it.
   TNetFrm* Dialog() const { return dialog_.get(); }

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -367,11 +368,19 @@ std::string TNetUpdate::StateText() const {
   const std::optional<float> bed = scene.TerrainRenderer1->sceneHeightAt(net);
   const double perMetre = SceneHeight(1.0);
   const double aboveBed = bed && perMetre > 0 ? (net.y - *bed) / perMetre : 0.0;
-  char text[200];
-  std::snprintf(text, sizeof text, " netLat=%.6f netLon=%.6f netDepth=%.1f netStatus=%d netColour=%s netAboveBed=%.1f searchArea=%d",
+  // The heads-up "Net Depth" value, blanks as "|".
+  std::string line = "-";
+  if (const int at = scene.hudDisplayInfo->IndexOfTitle("Net Depth"); at >= 0 && !scene.hudDisplayInfo->Lines()[static_cast<std::size_t>(at)].Item.empty())
+    line = scene.hudDisplayInfo->Lines()[static_cast<std::size_t>(at)].Item;
+  std::replace(line.begin(), line.end(), ' ', '|');
+  // Where the net is drawn from the boat, in cells east and north.
+  const glm::vec3 fromBoat = net - scene.BoatCube->position();
+  char text[260];
+  std::snprintf(text, sizeof text,
+                " netLat=%.6f netLon=%.6f netDepth=%.1f netStatus=%d netColour=%s netAboveBed=%.1f netEast=%.1f netNorth=%.1f searchArea=%d netDepthLine=",
                 netPosition_ ? netPosition_->lat : 0.0, netPosition_ ? netPosition_->lon : 0.0, netDepth_, matchStatus_, ColourName(colour_),
-                aboveBed, scene.GLSearchArea->visible() ? 1 : 0);
-  return text;
+                aboveBed, static_cast<double>(-fromBoat.x), static_cast<double>(fromBoat.z), scene.GLSearchArea->visible() ? 1 : 0);
+  return text + line;
 }
 
 }  // namespace velmara

@@ -319,6 +319,13 @@ void TTrackLines::ShowTrackDetails(TTrackKind kind) {
   toolbar.SetDescription(QString::fromStdString(state.Desc));
   toolbar.SetColour(state.Colour);
   toolbar.show();
+  context_.marks.UpdateRangeAndBearing();
+}
+
+std::optional<glm::vec3> TTrackLines::LiveTrackAt(const QString& heading) const {
+  const scene::Line* line = heading == "Boat Track" ? context_.scene.BoatTrackLine : heading == "Net Track" ? context_.scene.NetTrackLine : nullptr;
+  if (!line || !line->visible()) return std::nullopt;
+  return line->position();
 }
 
 void TTrackLines::FormClose() {

@@ -12,8 +12,11 @@
 #include <QObject>
 #include <QString>
 
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -85,10 +88,14 @@ public:
   // any other object.
   bool Picked(const scene::SceneObject& object);
   void ShowTrackDetails(TTrackKind kind);
+  // Where the live line of the track a tool-bar heading names lies; none while it is hidden.
+  std::optional<glm::vec3> LiveTrackAt(const QString& heading) const;
   // Closing: the save questions, then the recorder ends; each wait is at most WaitLimitMs.
   void FormClose();
   // The map resolution is about to change to index k: false to keep the old one.
   bool MayChangeResolution(int k);
+  // The net came in: a running net track is offered for saving.
+  void NetTakenIn() { AskToSave(TTrackKind::Net); }
   // "Track Net" is allowed only with the net out and "Follow Boat" ticked.
   void UpdateNetAction();
 

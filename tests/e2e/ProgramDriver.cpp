@@ -95,6 +95,12 @@ int ColoursInCentre(const QImage& image) {
   return static_cast<int>(colours.size());
 }
 
+void SaveScreen(const char* name, int settleMs) {
+  Pause(settleMs);
+  QDir().mkpath("e2e-screenshots");
+  Screen().save(QString("e2e-screenshots/") + name + ".png");
+}
+
 bool PressControl(const char* name, int item) {
   return Post({PressMessage, ControlNameHash(name), item});
 }

@@ -47,6 +47,8 @@ bool WaitFor(const std::function<bool()>& ready, int milliseconds);
 // Handles events for `milliseconds`.
 void Pause(int milliseconds);
 QImage Screen();
+// After `settleMs`, saves the screen as e2e-screenshots/NAME.png (the folder made if missing).
+void SaveScreen(const char* name, int settleMs = 1500);
 // Distinct colours in the middle of a picture: a drawn chart has many, an empty view few.
 int ColoursInCentre(const QImage& image);
 // Presses the main window's control or menu item of that name (list item `item`).

@@ -1,6 +1,9 @@
 // The logging program's stand-in: its NMEA replay, its scripted run, and a real nautrec-sim process
 // driving the chart's reader in this process.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,8 +105,54 @@ TEST(VesselScript, SteersTheScriptedCourseAndTowsTheNetBehind) {
   script.Advance(1.0);
   EXPECT_DOUBLE_EQ(script.state().heading, 90);
   EXPECT_GT(script.state().lon, 5.0);
-  EXPECT_NEAR(script.state().netDepth, script.BottomDepth() - 10, 1e-3);
-  EXPECT_LT(script.state().netLon, script.state().lon);  // behind a boat heading east
+  // The net follows the track: still on the northbound leg, its layback back along it.
+  const double run = 61 * 6 * 1852.0 / 3600, depth = script.state().netDepth;
+  const double layback = 0.98 * std::sqrt(500.0 * 500.0 - depth * depth) + 50;
+  EXPECT_NEAR(script.state().mouthLon, 5.0, 1e-9);
+  EXPECT_NEAR(script.state().mouthLat, 62.0 + (run - layback) / (1852.0 * 60), 1e-7);
+  const double miles = (run - layback) / 1852.0;
+  EXPECT_NEAR(depth, 300 + 8 * std::sin(miles * 2 * std::numbers::pi) - 10, 1e-3) << "the bed under the net, less its height";
+}
+
+TEST(VesselScript, PublishesTheSensorsPartOfTheRigAndItsFlags) {
+  nautrec::ScriptSettings settings;
+  settings.startLat = 60.0;
+  settings.heading = 0;
+  settings.speedKnots = 3;
+  settings.bottomDepth = 100;
+  settings.wireOut = 300;
+  settings.netSpread = 60;
+  settings.sweep = 50;
+  settings.netLength = 40;
+  settings.stale = {10, 20};
+  settings.noReading = {30, 40};
+  const double metresNorth = 1852.0 * 60, metresEast = metresNorth * 0.5;
+  const struct {
+    const char* name;
+    nautrec::NetSensor sensor;
+    double east, north;  // metres from the mouth
+  } cases[] = {
+      {"head line", nautrec::NetSensor::HeadLine, 0, 0},
+      {"port door", nautrec::NetSensor::PortDoor, -30, 40},
+      {"starboard door", nautrec::NetSensor::StarboardDoor, 30, 40},
+      {"both doors", nautrec::NetSensor::BothDoors, -30, 40},
+      {"cod end", nautrec::NetSensor::CodEnd, 0, -40},
+  };
+  for (const auto& c : cases) {
+    settings.netSensor = c.sensor;
+    nautrec::VesselScript script(settings);
+    for (int i = 0; i < 15; ++i) script.Advance(1.0);
+    const nautrec::VesselState& state = script.state();
+    EXPECT_TRUE(state.netPositionSensor) << c.name;
+    EXPECT_NEAR((state.netLon - state.mouthLon) * metresEast, c.east, 0.01) << c.name;
+    EXPECT_NEAR((state.netLat - state.mouthLat) * metresNorth, c.north, 0.01) << c.name;
+    if (c.sensor == nautrec::NetSensor::BothDoors) {
+      EXPECT_NEAR((state.netSecondLon - state.mouthLon) * metresEast, 30, 0.01);
+    }
+    EXPECT_EQ(state.netFlags, 1 << 4) << c.name << " stale from 10 to 20 s";
+    for (int i = 0; i < 20; ++i) script.Advance(1.0);
+    EXPECT_EQ(script.state().netFlags, 1 << 5) << c.name << " no reading from 30 to 40 s";
+  }
 }
 
 TEST(NautrecSimProcess, DrivesTheChartsReaderAndReportsWhatItWritesBack) {

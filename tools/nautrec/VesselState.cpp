@@ -17,6 +17,8 @@ void Publish(const VesselState& state, TVesselRecord& record) {
     if (state.netPositionSensor) {
       record.NetLatitude = state.netLat;
       record.NetLongitude = state.netLon;
+      record.NetSecondLatitude = state.netSecondLat;
+      record.NetSecondLongitude = state.netSecondLon;
     }
   } else {
     record.NetDepth = 0;

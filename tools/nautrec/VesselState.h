@@ -17,7 +17,9 @@ struct VesselState {
   // Net sensor: depth in metres below the surface, height above the bottom, spread, position.
   bool netSensor = false;
   float netDepth = 0, netHeight = 0, netSpread = 0;
-  double netLat = 0, netLon = 0;
+  double netLat = 0, netLon = 0;              // the sensor's position (53, 61)
+  double netSecondLat = 0, netSecondLon = 0;  // the starboard door of a pair (69, 77)
+  double mouthLat = 0, mouthLon = 0;          // where the net's mouth really is
   // With a position sensor on the net the logger publishes its position (53, 61); without one
   // those fields belong to the chart, which writes its estimate there.
   bool netPositionSensor = false;

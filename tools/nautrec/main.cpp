@@ -46,7 +46,18 @@ const char* Usage =
     "  --bottom METRES            bottom depth at the start (200)\n"
     "  --slope METRES             bottom deeper by this much per nautical mile run (0)\n"
     "  --net-height M --net-spread M --wire-out M   net sensor (5, 30, 600)\n"
-    "  --net-position-sensor      publish the net's position (else the chart writes it)\n"
+    "  --net-position-sensor      publish the head line's position (as --net-sensor headline)\n"
+    "  --net-sensor PART          none|headline|port-door|starboard-door|both-doors|cod-end: publish\n"
+    "                             that part's position (else the chart writes the net's)\n"
+    "  --sensor-kind K            the net sensor kind byte (0)\n"
+    "  --sweep M --net-length M   the rig (50, 40)\n"
+    "  --layback-factor F         the net lies F x the wire's reach along the bed plus the sweep\n"
+    "                             behind, on the boat's track (0.98)\n"
+    "  --stale T1-T2              the net reading is stale from T1 to T2 seconds into the run\n"
+    "  --no-reading T1-T2         the net sensor has no reading from T1 to T2 seconds\n"
+    "  --seabed FILE              the bed from a sample raster, placed as the chart places it\n"
+    "  --inshore | --deep-sea     the raster's operating scale (inshore)\n"
+    "  --map-resolution I         the chart's map resolution index (1)\n"
     "  --no-net                   no net sensor readings\n"
     "  --nmea FILE                replay an NMEA 0183 log instead of the scripted run\n"
     "  --rate HZ                  updates per second (1)\n"
@@ -103,7 +114,35 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         o.script.changes.push_back(change);
       }
     } else if (arg == "--nmea" && i + 1 < argc) o.nmeaFile = argv[++i];
-    else if (arg == "--net-position-sensor") o.script.netPositionSensor = true;
+    else if (arg == "--net-position-sensor") o.script.netSensor = NetSensor::HeadLine;
+    else if (arg == "--net-sensor" && i + 1 < argc) {
+      const std::string part = argv[++i];
+      const std::pair<const char*, NetSensor> parts[] = {{"none", NetSensor::None},           {"headline", NetSensor::HeadLine},
+                                                         {"port-door", NetSensor::PortDoor},   {"starboard-door", NetSensor::StarboardDoor},
+                                                         {"both-doors", NetSensor::BothDoors}, {"cod-end", NetSensor::CodEnd}};
+      ok = false;
+      for (const auto& [name, sensor] : parts)
+        if (part == name) o.script.netSensor = sensor, ok = true;
+    } else if (arg == "--sensor-kind") {
+      ok = number(value) && value >= 0 && value <= 255;
+      o.script.sensorKind = static_cast<int>(value);
+    } else if (arg == "--sweep") ok = number(o.script.sweep);
+    else if (arg == "--net-length") ok = number(o.script.netLength);
+    else if (arg == "--layback-factor") ok = number(o.script.laybackFactor);
+    else if ((arg == "--stale" || arg == "--no-reading") && i + 1 < argc) {
+      const std::string span = argv[++i];
+      const auto dash = span.find('-', 1);
+      const auto from = ParseFloat(span.substr(0, dash));
+      const auto to = dash == std::string::npos ? std::nullopt : ParseFloat(span.substr(dash + 1));
+      ok = from && to;
+      if (ok) (arg == "--stale" ? o.script.stale : o.script.noReading) = {*from, *to};
+    } else if (arg == "--seabed" && i + 1 < argc) o.script.seabedFile = argv[++i];
+    else if (arg == "--inshore") o.script.inshore = true;
+    else if (arg == "--deep-sea") o.script.inshore = false;
+    else if (arg == "--map-resolution") {
+      ok = number(value) && value >= 0 && value <= 5;
+      o.script.mapResolution = static_cast<int>(value);
+    }
     else if (arg == "--no-net") o.script.net = false;
     else if (arg == "--replace") o.replace = true;
     else if (arg == "--no-plotter-blocks") o.plotterBlocks = false;
@@ -138,6 +177,8 @@ public:
                   PositionText(state.lon, false, PositionStyle::MinuteMarked).c_str(), state.heading, state.speedKnots,
                   state.netDepth);
     }
+    // Where the net really is, for the tests that hold the chart's estimate against it.
+    if (state.netSensor) std::printf("sim: net %.6f %.6f depth %.1f\n", state.mouthLat, state.mouthLon, static_cast<double>(state.netDepth));
     Report(feedback);
     std::fflush(stdout);
   }
@@ -169,11 +210,16 @@ bool Sleep(double seconds) {
 }
 
 int RunScript(const Options& o, Publisher& publish) {
-  VesselScript script(o.script);
+  VesselScript script(o.script);  // throws when the sea bed cannot be read
   const double step = 1.0 / o.rate;
   publish(script.state(), 0.0);
+  bool warned = false;
   while (Sleep(step) && (o.duration <= 0 || script.elapsed() < o.duration)) {
     const VesselState& state = script.Advance(step);
+    if (script.LeftInnerThird() && !warned) {
+      warned = true;
+      std::printf("sim: warning: the run left the middle third of the chart's window; the chart loads the bed again around it\n");
+    }
     publish(state, script.elapsed());
   }
   return 0;
