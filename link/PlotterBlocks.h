@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ public:
   Changes Compare(const Slot (&current)[Count], bool force, Valid valid) {
     Changes changes;
     for (int i = 0; i < Count; ++i) {
-      const bool same = copies_[i] && Bytes(*copies_[i]) == Bytes(current[i]);
+      const bool same = copies_[i] && std::memcmp(&*copies_[i], &current[i], sizeof(Slot)) == 0;
       if (same && !force) continue;
       if (copies_[i]) changes.removed.push_back(i);
       copies_[i].reset();
@@ -115,15 +116,8 @@ public:
     }
     return changes;
   }
-  void Clear() { copies_.fill(std::nullopt); }
 
 private:
-  static std::array<std::byte, sizeof(Slot)> Bytes(const Slot& slot) {
-    std::array<std::byte, sizeof(Slot)> bytes;
-    const auto* from = reinterpret_cast<const std::byte*>(&slot);
-    std::copy(from, from + sizeof(Slot), bytes.begin());
-    return bytes;
-  }
   std::array<std::optional<Slot>, Count> copies_{};
 };
 

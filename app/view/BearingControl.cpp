@@ -85,15 +85,11 @@ void TBearingControl::ppmBearingPopup() {
 }
 
 std::optional<glm::vec3> TBearingControl::TerrainPointAt(const QPointF& at) const {
-  const double ratio = view_.devicePixelRatioF();
-  const glm::vec2 window(static_cast<float>(at.x() * ratio), static_cast<float>((view_.height() - at.y()) * ratio));
-  return scene_.TerrainRenderer1->rayCastIntersect(view_.Viewer().rayFromScreen(window));
+  return scene_.TerrainRenderer1->rayCastIntersect(view_.Viewer().rayFromScreen(view_.WindowPoint(at)));
 }
 
 bool TBearingControl::HitsTool(const QPointF& at) const {
-  const double ratio = view_.devicePixelRatioF();
-  const glm::vec2 window(static_cast<float>(at.x() * ratio), static_cast<float>((view_.height() - at.y()) * ratio));
-  const scene::PickHit hit = view_.Viewer().pick(window);
+  const scene::PickHit hit = view_.Viewer().pick(view_.WindowPoint(at));
   return hit.object == scene_.BearingArrow || hit.object == scene_.BearingLine || hit.object == scene_.BearingText;
 }
 

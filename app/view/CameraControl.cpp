@@ -201,9 +201,7 @@ void TCameraControl::GLSceneViewer1MouseMove(QMouseEvent* event) {
 
 void TCameraControl::CursorReadoutAt(const QPointF& at) {
   auto* txtMouse = controls_.Get<QLabel>("txtMouse");
-  const qreal ratio = view_.devicePixelRatioF();
-  const glm::vec2 window(static_cast<float>(at.x() * ratio), static_cast<float>((view_.height() - at.y()) * ratio));
-  const std::optional<glm::vec3> hit = scene_.TerrainRenderer1->rayCastIntersect(view_.Viewer().rayFromScreen(window));
+  const std::optional<glm::vec3> hit = scene_.TerrainRenderer1->rayCastIntersect(view_.Viewer().rayFromScreen(view_.WindowPoint(at)));
   if (!hit) {
     if (txtMouse) txtMouse->clear();
     return;

@@ -72,10 +72,7 @@ TMarkEditing::TMarkEditing(TMainScene& scene, TSceneView& view, const TMainContr
       display_(TMarkDisplay::Defaults(Program().InshoreMode)) {
   display_.Validate();
   // A view pixel from the top-left corner as the viewer counts it: device pixels from the bottom.
-  auto rayAt = [&view](int x, int y) {
-    const double ratio = view.devicePixelRatioF();
-    return view.Viewer().rayFromScreen({static_cast<float>(x * ratio), static_cast<float>((view.height() - y) * ratio)});
-  };
+  auto rayAt = [&view](int x, int y) { return view.Viewer().rayFromScreen(view.WindowPoint(QPointF(x, y))); };
   markTerrain_ = std::make_unique<TSourceMarkTerrain>([&terrain]() -> TPGSBitmapHDS& { return terrain.Source(); }, *scene.TerrainRenderer1,
                                                       rayAt);
   marks_ = std::make_unique<TMarksLines>(TMarkScene{*scene.MarksCube, *scene.LinesCube, *scene.Sprite1, *scene.SpriteDanger}, *markTerrain_,
@@ -294,10 +291,8 @@ scene::SceneObject* TMarkEditing::Selected() const {
 }
 
 scene::SceneObject* TMarkEditing::PickObject(const QPointF& at) const {
-  const double ratio = view_.devicePixelRatioF();
-  const glm::vec2 window(static_cast<float>(at.x() * ratio), static_cast<float>((view_.height() - at.y()) * ratio));
   // The terrain and the sea surface are no objects to select.
-  const scene::PickHit hit = view_.Viewer().pick(window, [this](const scene::SceneObject& object) {
+  const scene::PickHit hit = view_.Viewer().pick(view_.WindowPoint(at), [this](const scene::SceneObject& object) {
     return &object != scene_.TerrainRenderer1 && &object != scene_.SeaPlane && &object != scene_.SkyDome;
   });
   return hit.object;

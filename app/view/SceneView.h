@@ -12,6 +12,7 @@
 #include "scene/FrameDriver.h"
 #include "scene/Viewer.h"
 
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,12 @@ public:
   static void PrepareProcess();
 
   scene::Viewer& Viewer() { return *viewer_; }
+  // A point of the view (logical pixels from the top-left corner) as the viewer counts it: device
+  // pixels from the bottom-left.
+  glm::vec2 WindowPoint(const QPointF& at) const {
+    const double ratio = devicePixelRatioF();
+    return {static_cast<float>(at.x() * ratio), static_cast<float>((height() - at.y()) * ratio)};
+  }
   scene::FrameDriver& Cadencer() { return cadencer_; }
   // Keys held now (Qt key codes), for the frame loop's polling.
   bool KeyDown(int key) const { return keys_.count(key) != 0; }
