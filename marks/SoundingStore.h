@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "marks/DataModule.h"
+#include "terrain/RasterWindow.h"
 
 namespace velmara {
 
@@ -22,10 +23,6 @@ struct TStoredSounding {
   int16_t Quality = 0;           // the GPS fix quality
   std::string Source;            // the sounder's source, as configured
   friend bool operator==(const TStoredSounding&, const TStoredSounding&) = default;
-};
-
-struct TGeoRectangle {
-  double South = 0, West = 0, North = 0, East = 0;  // degrees; West > East crosses the date line
 };
 
 class TSoundingStore {

@@ -149,6 +149,7 @@ THeightLoadSettings TPGSBitmapHDS::LoadSettings() const {
   settings.OriginY = originY_;
   settings.RasterFile = RasterFile;
   settings.ProgressWindow = ProgressWindow;
+  settings.ProduceRaster = ProduceRaster;
   return settings;
 }
 
@@ -208,11 +209,13 @@ void TPGSBitmapHDS::RunLoad(THeightLoadThread& thread) {
 }
 
 void TPGSBitmapHDS::LoadWindow(const THeightLoadSettings& settings, int x, int y) {
+  const TRasterWindow window =
+      TRasterWindow::CentredOn(x, y, n_, settings.CellSize, settings.OriginX, settings.OriginY, settings.HeightScale);
   TWindowBounds bounds;
-  bounds.Left = x - n_ / 2;
-  bounds.Right = bounds.Left + n_ - 1;
-  bounds.Top = y + n_ / 2;
-  bounds.Bottom = bounds.Top - n_ + 1;
+  bounds.Left = window.Left;
+  bounds.Right = window.Right();
+  bounds.Top = window.Top();
+  bounds.Bottom = window.Bottom;
 
   TWindowCorners corners;
   const TLatLon topLeft = GridToLatLon(settings.CellSize, settings.OriginX, settings.OriginY, bounds.Left, bounds.Top);
@@ -230,6 +233,7 @@ void TPGSBitmapHDS::LoadWindow(const THeightLoadSettings& settings, int x, int y
 
   // Fill the back grid: a missing raster leaves the heights of the last load.
   SendProgress(settings, 0, 0);
+  if (settings.ProduceRaster) settings.ProduceRaster(window, settings.RasterFile);
   {
     std::shared_lock lock(mutex_);
     back_.grid = front_.grid;

@@ -23,6 +23,7 @@
 
 #include "base/Geodesy.h"
 #include "scene/HeightDataSource.h"
+#include "terrain/RasterWindow.h"
 #include "terrain/Contour.h"
 
 namespace velmara {
@@ -42,6 +43,7 @@ struct THeightLoadSettings {
   int OriginX = 0, OriginY = 0;
   std::string RasterFile;
   std::string ProgressWindow;
+  std::function<void(const TRasterWindow&, const std::string&)> ProduceRaster;
 };
 
 // One load of the source, on a thread of its own, a step above normal priority where allowed.
@@ -76,14 +78,8 @@ struct TWindowCorners {
   int32_t TopLeftLatMicro = 0, TopLeftLonMicro = 0, BottomRightLatMicro = 0, BottomRightLonMicro = 0;
 };
 
-struct TGridPoint {
-  double x = 0, y = 0;
-};
 struct TGridCell {
   int x = 0, y = 0;
-};
-struct TLatLon {
-  double lat = 0, lon = 0;
 };
 struct THeightRange {
   float Min = 0, Max = 0;
@@ -106,6 +102,9 @@ public:
   std::string RasterFile;
   // Class name of the progress window's message port; empty for none.
   std::string ProgressWindow;
+  // Draws the raster file of the window a load is about to read: called on the loading thread
+  // with the window and RasterFile, before the read. Empty: the file is read as it stands.
+  std::function<void(const TRasterWindow&, const std::string&)> ProduceRaster;
   // The contour option flag handed to the tracer (false: every 10 height units × HeightScale).
   bool ContourDisplay = true;
   std::string GlobalReliefFile2, GlobalReliefFile1;  // kept for producers of coarse relief

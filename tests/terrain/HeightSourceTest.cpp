@@ -37,6 +37,34 @@ protected:
   TPGSBitmapHDS source;
 };
 
+TEST_F(HeightSourceTest, AProducerDrawsTheRasterOfTheWindowBeforeTheLoadReadsIt) {
+  source.CellSize = 12;
+  source.HeightScale = 1;
+  source.SetOrigin(-4.5, 58.25);
+  std::atomic<bool> onLoadingThread{false};
+  const std::thread::id main = std::this_thread::get_id();
+  TRasterWindow produced;
+  source.ProduceRaster = [&](const TRasterWindow& window, const std::string& file) {
+    onLoadingThread = std::this_thread::get_id() != main;
+    produced = window;
+    std::vector<int16_t> grid(std::size_t(N) * N);
+    for (int x = 0; x < N; ++x)
+      for (int y = 0; y < N; ++y) grid[std::size_t(x) * N + y] = int16_t(-x - y);
+    WriteRaster(grid.data(), file);
+  };
+  LoadAt(30.2, 40.9);
+  EXPECT_TRUE(onLoadingThread);
+  const TWindowBounds bounds = source.Bounds();
+  EXPECT_EQ(produced.Left, bounds.Left);
+  EXPECT_EQ(produced.Bottom, bounds.Bottom);
+  EXPECT_EQ(produced.CellSize, 12);
+  EXPECT_EQ(produced.HeightScale, 1);
+  EXPECT_EQ(produced.OriginX, source.OriginX());
+  EXPECT_EQ(produced.OriginY, source.OriginY());
+  EXPECT_EQ(source.MinHeight(), -2046);
+  EXPECT_EQ(source.MaxHeight(), 0);
+}
+
 TEST_F(HeightSourceTest, LoadPublishesGridBoundsAndExtremes) {
   std::atomic<int> heightEvents{0}, contourEvents{0};
   source.OnHeightChanged = [&](THeightLoadThread&) { ++heightEvents; };
