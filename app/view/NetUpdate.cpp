@@ -369,11 +369,14 @@ std::string TNetUpdate::StateText() const {
   std::replace(line.begin(), line.end(), ' ', '|');
   // Where the net is drawn from the boat, in cells east and north.
   const glm::vec3 fromBoat = net - scene.BoatCube->position();
-  char text[260];
+  // The sensor position the estimate was made from, as the logging program published it.
+  char text[320];
   std::snprintf(text, sizeof text,
-                " netLat=%.6f netLon=%.6f netDepth=%.1f netStatus=%d netColour=%s netAboveBed=%.1f netEast=%.1f netNorth=%.1f searchArea=%d netDepthLine=",
+                " netLat=%.6f netLon=%.6f netDepth=%.1f netStatus=%d netColour=%s netAboveBed=%.1f netEast=%.1f netNorth=%.1f searchArea=%d"
+                " netReadLat=%.8f netReadLon=%.8f netDepthLine=",
                 netPosition_ ? netPosition_->lat : 0.0, netPosition_ ? netPosition_->lon : 0.0, netDepth_, matchStatus_, ColourName(colour_),
-                aboveBed, static_cast<double>(-fromBoat.x), static_cast<double>(fromBoat.z), scene.GLSearchArea->visible() ? 1 : 0);
+                aboveBed, static_cast<double>(-fromBoat.x), static_cast<double>(fromBoat.z), scene.GLSearchArea->visible() ? 1 : 0,
+                reading_.Latitude, reading_.Longitude);
   return text + line;
 }
 
