@@ -29,9 +29,12 @@ struct TSoundingGridSettings {
   // around them; farther ones have no value.
   int FillCells = 3;
   bool Clean = true;
-  // The cleaning filter. Its neighbourhood: this many cells, but never less than the metres.
+  // The cleaning filter's neighbourhood: a circle that holds about SearchSoundings soundings
+  // where the boat has sounded, no larger than SearchCells cells and no smaller than
+  // MinSearchMetres.
+  float SearchSoundings = 30;
   float SearchCells = 4;
-  float MinSearchMetres = 25;
+  float MinSearchMetres = 5;
   // A sounding off the bed its neighbours make by less than this is never rejected: metres, or
   // this share of the soundings' median depth when that is more (a sounder's error grows with it).
   float MinThresholdMetres = 1.0f;

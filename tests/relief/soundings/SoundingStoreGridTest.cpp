@@ -57,7 +57,7 @@ TEST(SoundingStoreGridTest, RejectedSpikesAreWrittenBackAndNotReadAgain) {
   const TSoundingGrid first = GridSoundings(window, ForGridding(*rows));
   ASSERT_TRUE(first.Cleaned);
   EXPECT_NE(std::find(first.RejectedIds.begin(), first.RejectedIds.end(), spikeRow->Id), first.RejectedIds.end());
-  EXPECT_LT(first.RejectedIds.size(), 5u);
+  EXPECT_LT(first.RejectedIds.size(), rows->size() / 100) << "hardly a good sounding rejected";
   ASSERT_TRUE(store.MarkRejected(first.RejectedIds)) << store.LastError();
 
   const auto again = store.ReadNumbered(window.Bounds());
