@@ -110,6 +110,15 @@ float UsedSpread(float readingSpread, int setupSpread) {
   return readingSpread < 25 ? static_cast<float>(setupSpread) : readingSpread;
 }
 
+TVirtualNetTurn VirtualNetTurn(bool justApplied, const TTowDirection& boatDirection, double netToBoatX, double netToBoatZ,
+                               const TTowDirection& netHeading) {
+  if (justApplied) return {netHeading, 0.0};
+  TTowDirection towards = netHeading;
+  if (const double length = std::hypot(netToBoatX, netToBoatZ); length > 0) towards = {netToBoatX / length, netToBoatZ / length};
+  const double alignment = boatDirection.x * towards.x + boatDirection.z * towards.z;
+  return {alignment < 0.75 ? netHeading : towards, alignment};
+}
+
 TSceneOffset VirtualNetOffset(double distance, double offset, double factor, double cellSize, const TTowDirection& towDirection) {
   const double b = distance / factor, c = offset / factor;
   const double r = std::sqrt(std::max(0.0, b * b - c * c));

@@ -62,6 +62,18 @@ double MatchCourse(double netHeading, double boatHeading);
 // The reading's spread, or the set-up's when the sensor gives less than 25 m.
 float UsedSpread(float readingSpread, int setupSpread);
 
+// The virtual net's tow direction for an update pass. Right after the net was applied it is the
+// net heading (alignment 0). Otherwise the net turns towards the boat, following it round a
+// gentle turn; when that direction lies more than about 41° off the boat's (alignment, the dot
+// product of the two, below 0.75) the net goes back to the net heading. A net standing on the
+// boat keeps the net heading and is judged by it.
+struct TVirtualNetTurn {
+  TTowDirection Direction;
+  double Alignment = 0;
+};
+TVirtualNetTurn VirtualNetTurn(bool justApplied, const TTowDirection& boatDirection, double netToBoatX, double netToBoatZ,
+                               const TTowDirection& netHeading);
+
 // The virtual net's place relative to the boat, in scene units along the scene's x and z: r
 // behind along the direction and the offset at right angles to it, to starboard when positive.
 // distance and offset are true metres (NetDistance), factor = cos(latitude).

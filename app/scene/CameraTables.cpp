@@ -9,7 +9,7 @@
 namespace velmara {
 
 TCameraPose TCameraDefaults::PoseOf(const scene::Camera& camera) {
-  return {camera.position(), camera.direction(), camera.sceneScale(), camera.focalLength()};
+  return {camera.position(), camera.direction(), camera.up(), camera.sceneScale(), camera.focalLength()};
 }
 
 void TCameraDefaults::Register(const std::array<scene::Camera*, Count>& cameras) {
@@ -27,6 +27,7 @@ void TCameraDefaults::Restore(scene::Camera& camera, int number) const {
   const TCameraPose& pose = Pose(number);
   camera.setPosition(pose.Position);
   camera.setDirection(pose.Direction);
+  camera.setUp(pose.Up);
   camera.setSceneScale(pose.SceneScale);
   camera.setFocalLength(pose.FocalLength);
 }

@@ -12,10 +12,14 @@ namespace scene {
 class Camera;
 }
 
-// Where a camera sits and how its lens is set, relative to its parent.
+// Where a camera sits and how its lens is set, relative to its parent. The up is part of it: a
+// camera that looks at its target takes its roll from its up alone, and one turned about its
+// target carries an up tilted with its view, which would roll the picture once the direction is
+// put back without it.
 struct TCameraPose {
   glm::vec3 Position{0.0f};
   glm::vec3 Direction{0.0f, 0.0f, 1.0f};
+  glm::vec3 Up{0.0f, 1.0f, 0.0f};
   float SceneScale = 1.0f;
   float FocalLength = 50.0f;
 };
@@ -30,7 +34,7 @@ public:
   bool Registered() const { return registered_; }
   // The pose of selector number 1 … 7; anything else is a programming error.
   const TCameraPose& Pose(int number) const;
-  // Puts the camera back: position and direction first, then scene scale and focal length.
+  // Puts the camera back: position, direction and up first, then scene scale and focal length.
   void Restore(scene::Camera& camera, int number) const;
 
   static TCameraPose PoseOf(const scene::Camera& camera);

@@ -210,18 +210,12 @@ void TNetUpdate::VirtualPath(const TNetUpdateInputs& inputs) {
   if (distance.CorrectedWireOut && WireOutCorrected) WireOutCorrected();
 
   const glm::vec3 boat = scene.BoatCube->position();
-  double alignment = 0;
-  if (inputs.JustApplied) {
-    TurnNet(frames.NetHeading());
-  } else {
-    // The net follows the boat round a gentle turn; a sharp one puts it back on the net heading.
-    glm::vec3 toBoat = boat - scene.NetCube->position();
-    toBoat.y = 0;
-    if (glm::length(toBoat) > 0) scene.NetCube->setDirection(glm::normalize(toBoat));
-    const glm::vec3 b = scene.BoatCube->direction(), n = scene.NetCube->direction();
-    alignment = b.x * n.x + b.z * n.z;
-    if (alignment < 0.75) TurnNet(frames.NetHeading());
-  }
+  const glm::vec3 toBoat = boat - scene.NetCube->position(), boatDirection = scene.BoatCube->direction();
+  const SceneDirection heading = DirectionFromHeading(frames.NetHeading());
+  const TVirtualNetTurn turn =
+      VirtualNetTurn(inputs.JustApplied, {boatDirection.x, boatDirection.z}, toBoat.x, toBoat.z, {heading.x, heading.z});
+  scene.NetCube->setDirection({static_cast<float>(turn.Direction.x), 0.0f, static_cast<float>(turn.Direction.z)});
+  const double alignment = turn.Alignment;
   const TSceneOffset offset = VirtualNetOffset(distance.Distance, distance.Offset, factor, context_.terrain.CellSize(), NetDirection());
   glm::vec3 at(boat.x + static_cast<float>(offset.x), scene.NetCube->position().y, boat.z + static_cast<float>(offset.z));
   scene.NetCube->setPosition(at);
@@ -375,11 +369,14 @@ std::string TNetUpdate::StateText() const {
   std::replace(line.begin(), line.end(), ' ', '|');
   // Where the net is drawn from the boat, in cells east and north.
   const glm::vec3 fromBoat = net - scene.BoatCube->position();
-  char text[260];
+  // The sensor position the estimate was made from, as the logging program published it.
+  char text[320];
   std::snprintf(text, sizeof text,
-                " netLat=%.6f netLon=%.6f netDepth=%.1f netStatus=%d netColour=%s netAboveBed=%.1f netEast=%.1f netNorth=%.1f searchArea=%d netDepthLine=",
+                " netLat=%.6f netLon=%.6f netDepth=%.1f netStatus=%d netColour=%s netAboveBed=%.1f netEast=%.1f netNorth=%.1f searchArea=%d"
+                " netReadLat=%.8f netReadLon=%.8f netDepthLine=",
                 netPosition_ ? netPosition_->lat : 0.0, netPosition_ ? netPosition_->lon : 0.0, netDepth_, matchStatus_, ColourName(colour_),
-                aboveBed, static_cast<double>(-fromBoat.x), static_cast<double>(fromBoat.z), scene.GLSearchArea->visible() ? 1 : 0);
+                aboveBed, static_cast<double>(-fromBoat.x), static_cast<double>(fromBoat.z), scene.GLSearchArea->visible() ? 1 : 0,
+                reading_.Latitude, reading_.Longitude);
   return text + line;
 }
 

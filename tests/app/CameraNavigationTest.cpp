@@ -4,6 +4,8 @@
 #include "app/scene/CameraTables.h"
 #include "app/scene/MainScene.h"
 #include "app/logic/MouseNavigation.h"
+#include "base/Geodesy.h"
+#include "scene/camera/ViewTransform.h"
 #include "scene/objects/Dummy.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,47 @@ TEST_F(SceneCameras, DefaultsTableRestoresEachCamera) {
   EXPECT_FLOAT_EQ(camera.focalLength(), 50);
   EXPECT_FLOAT_EQ(camera.sceneScale(), 1);
   EXPECT_THROW(defaults.Pose(8), std::out_of_range);
+}
+
+// What the sky camera shows once "Follow Boat" (or the selector) has put it back, however it was
+// turned before: north at the top of the picture and east to the right, with the boat's bow where
+// its heading says. A camera put back with its old up would show the chart rolled about the view.
+TEST_F(SceneCameras, TheSkyCameraPutBackShowsNorthUpAndEastRight) {
+  TCameraDefaults defaults;
+  defaults.Register(scene_.Cameras());
+  scene::Camera& camera = *scene_.SkyCamera;
+  const struct {
+    const char* name;
+    float pitch, turn;
+  } before[] = {{"never turned", 0, 0}, {"turned at start-up", 0, 40}, {"turned by the mouse", 20, 40}, {"orbited", 0, 200}, {"pitched down", -30, 0}};
+  const scene::Viewport viewport{0, 0, 1280, 1024};
+  for (const auto& b : before) {
+    camera.moveAroundTarget(b.pitch, b.turn);
+    defaults.Restore(camera, 2);
+    // The boat somewhere on the chart, the sky camera's anchor on it.
+    const glm::vec3 boat(-300, 2, 120);
+    scene_.BoatCube->setPosition(boat);
+    scene_.SkyCube->setPosition(boat);
+    const scene::ViewTransform view = camera.viewTransform(viewport);
+    EXPECT_NEAR(CompassHeading(camera.lookPoint() - camera.absolutePosition()), 0.0, 1e-3) << b.name;
+    // Window points count up from the bottom-left corner.
+    const glm::vec3 centre = view.project(boat);
+    const struct {
+      const char* name;
+      double heading;
+      float dx, dy;  // the screen direction expected
+    } ways[] = {{"north", 0, 0, 1}, {"east", 90, 1, 0}, {"south", 180, 0, -1}, {"west", 270, -1, 0}};
+    for (const auto& w : ways) {
+      const SceneDirection d = DirectionFromHeading(w.heading);
+      const glm::vec3 at = view.project(boat + 10.0f * glm::vec3(static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)));
+      const glm::vec2 screen = glm::normalize(glm::vec2(at - centre));
+      EXPECT_GT(glm::dot(screen, glm::vec2(w.dx, w.dy)), 0.99f) << b.name << ": " << w.name << " drawn towards " << screen.x << "," << screen.y;
+      // The bow of a boat on that heading points the same way.
+      scene_.BoatCube->setDirection({static_cast<float>(d.x), 0.0f, static_cast<float>(d.z)});
+      const glm::vec3 bow = view.project(scene_.BoatCube->localToAbsolute({0, 0, 3}));
+      EXPECT_GT(glm::dot(glm::normalize(glm::vec2(bow - centre)), glm::vec2(w.dx, w.dy)), 0.99f) << b.name << ": boat heading " << w.heading;
+    }
+  }
 }
 
 }  // namespace

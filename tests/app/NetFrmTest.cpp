@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -263,6 +264,44 @@ TEST_F(NetFrmTest, ClosingAppliesOnlyARigThatPassesAndCancelTakesTheNetIn) {
   EXPECT_EQ(cancelled, 1);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(applied, afterApply + 1) << "a net taken in is not built again";
+}
+
+// A wire out too short to reach the net's depth is corrected in the dialog and the main window's
+// wire-out box, quietly: the box's own handler would apply the net again from inside the net
+// update that asked for the distance.
+TEST_F(NetFrmTest, AWireTooShortForTheDepthIsCorrectedWithoutTheBoxReacting) {
+  const struct {
+    const char* name;
+    TDepthUnit unit;
+    const char* wire;  // typed, in the unit
+    double depth;      // metres
+    int box;           // what the boxes hold afterwards, in the unit
+  } cases[] = {
+      {"long enough: left alone", TDepthUnit::Metres, "200", 80, 200},
+      {"metres: the diagonal of the depth", TDepthUnit::Metres, "50", 80, 113},
+      {"fathoms: the diagonal in fathoms", TDepthUnit::Fathoms, "30", 80, 62},
+  };
+  for (const auto& c : cases) {
+    unit = c.unit;
+    dialog->show();
+    Choose("NettypeCBox", 1);
+    Choose("cbxNetOpt", 0);
+    Type("WireEdit", c.wire);
+    Type("SweepEdit", "50");
+    Type("edtSpread", "100");
+    Find<QPushButton>("applyBtn")->click();
+    int changes = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(&wireOut, QOverload<int>::of(&QSpinBox::valueChanged), [&changes](int) { ++changes; });
+    const int before = applied;
+    const TNetDistance distance = dialog->NetDistance(c.depth);
+    QObject::disconnect(watch);
+    EXPECT_EQ(distance.CorrectedWireOut.has_value(), c.box != std::atoi(c.wire)) << c.name;
+    EXPECT_EQ(wireOut.value(), c.box) << c.name;
+    EXPECT_EQ(Box("WireEdit")->SciIntegerValue(), c.box) << c.name;
+    EXPECT_EQ(changes, 0) << c.name << ": the box signalled a change";
+    EXPECT_EQ(applied, before) << c.name;
+  }
 }
 
 TEST(NetFrmScale, ScreenSizeSetting) {

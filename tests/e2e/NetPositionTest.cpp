@@ -62,6 +62,17 @@ public:
     if (words.size() < 4) return std::nullopt;
     return Net{words[2].toDouble(), words[3].toDouble()};
   }
+  // The net's true place at the update that published this sensor position: the truth at the
+  // time of the reading the chart used, whichever update that was.
+  std::optional<Net> TrueNetWhenSensorAt(double lat, double lon) {
+    for (const QByteArray& line : Said().split('\n')) {
+      const QList<QByteArray> words = line.split(' ');
+      if (words.size() < 9 || !line.startsWith("sim: net ") || words[6] != "sensor") continue;
+      if (std::abs(words[7].toDouble() - lat) < 1e-7 && std::abs(words[8].toDouble() - lon) < 1e-7)
+        return Net{words[2].toDouble(), words[3].toDouble()};
+    }
+    return std::nullopt;
+  }
 
 private:
   QProcess process_;
@@ -108,21 +119,20 @@ TEST(NetPosition, ADoorSensorPlacesTheNetAndItsReadingsColourIt) {
   FollowTheVessel();
   ApplyNet(2, "PortRBtn");  // "ITI", the port door's position
   ASSERT_TRUE(vt::WaitFor([] { return Value(State(), "netShown") == 1 && Value(State(), "netLat") != 0; }, 15000)) << State().toStdString();
-  // Within a cell (5 m of the chart's plane, fewer true metres) of the mouth, reading by reading.
+  // Within a cell (5 m of the chart's plane, fewer true metres) of the mouth, reading by reading,
+  // each against where the mouth was when the sensor position the chart read was published.
   const double cell = 5 * std::cos(41.2167 * M_PI / 180);
-  int near = 0;
   for (int k = 0; k < 10; ++k) {
     const QString state = State();
-    const std::optional<Simulator::Net> truth = simulator.TrueNet();
-    ASSERT_TRUE(truth);
-    const double miss = Metres(truth->lat, truth->lon, Value(state, "netLat"), Value(state, "netLon"));
-    // The chart reads the block up to half a second after the simulator wrote it: 0.8 m of tow.
-    if (miss <= cell + 0.8) ++near;
-    EXPECT_LE(miss, 2 * cell) << state.toStdString();
+    // The simulator prints an update just after it publishes it.
+    std::optional<Simulator::Net> truth;
+    vt::WaitFor([&] { return (truth = simulator.TrueNetWhenSensorAt(Value(state, "netReadLat"), Value(state, "netReadLon"))).has_value(); },
+                2000);
+    ASSERT_TRUE(truth) << "no update published the reading: " << state.toStdString();
+    EXPECT_LE(Metres(truth->lat, truth->lon, Value(state, "netLat"), Value(state, "netLon")), cell) << state.toStdString();
     EXPECT_TRUE(state.contains("netColour=normal")) << state.toStdString();
     vt::Pause(700);
   }
-  EXPECT_GE(near, 8);
   Shot("net-sensor-port-door");
   EXPECT_TRUE(vt::WaitFor([] { return State().contains("netColour=failed"); }, 40000)) << "stale: " << State().toStdString();
   EXPECT_TRUE(vt::WaitFor([] { return State().contains("netColour=blue") && State().contains("netDepthLine=No|reading"); }, 40000))
@@ -157,6 +167,12 @@ TEST(NetPosition, MatchnetFindsTheNetOnTheTerrainAndWritesItBack) {
     vt::Pause(1000);
   }
   EXPECT_TRUE(simulator.Said().contains("chart: net position")) << "the chart writes the net's position back";
+  // The trawl seen from behind it.
+  ASSERT_TRUE(vt::PressControl("btnCameras"));
+  vt::Pause(500);
+  ASSERT_TRUE(vt::PressInDialog("SpeedButton5"));
+  EXPECT_TRUE(vt::WaitFor([] { return Value(State(), "camera") == 5; }, 5000)) << State().toStdString();
+  Shot("net-behind");
   EXPECT_TRUE(chart.Close());
 }
 

@@ -162,6 +162,38 @@ TEST(NetPosition, VirtualNetLiesBehindAndToTheOffsetsSide) {
   EXPECT_NEAR(VirtualNetOffset(200, 0, 0.5, 10, Tow(0)).z, -40, 1e-9);
 }
 
+TEST(NetPosition, TheVirtualNetFollowsAGentleTurnAndSnapsBackOnASharpOne) {
+  // The boat heads north; the net lies 100 units from it, seen from the boat on `bearing` (180 is
+  // straight astern); the net heading is 0 throughout.
+  const struct {
+    const char* name;
+    bool justApplied;
+    double bearing;
+    double alignment;
+    double direction;  // the heading the net is given
+  } cases[] = {
+      {"straight astern", false, 180, 1, 0},
+      {"boat turned 30°: follows", false, 210, std::cos(30 * Pi / 180), 30},
+      {"boat turned 40°: still follows", false, 220, std::cos(40 * Pi / 180), 40},
+      {"boat turned 42°: snaps back", false, 222, std::cos(42 * Pi / 180), 0},
+      {"net ahead of the boat: snaps back", false, 10, -std::cos(10 * Pi / 180), 0},
+      {"just applied: the net heading, alignment 0", true, 210, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const TTowDirection away = Tow(c.bearing);
+    const TVirtualNetTurn turn = VirtualNetTurn(c.justApplied, Tow(0), -100 * away.x, -100 * away.z, Tow(0));
+    EXPECT_NEAR(turn.Alignment, c.alignment, 1e-9) << c.name;
+    const TTowDirection expected = Tow(c.direction);
+    EXPECT_NEAR(turn.Direction.x, expected.x, 1e-9) << c.name;
+    EXPECT_NEAR(turn.Direction.z, expected.z, 1e-9) << c.name;
+  }
+  // A net standing on the boat keeps the net heading and is judged by it.
+  const TVirtualNetTurn onBoat = VirtualNetTurn(false, Tow(90), 0, 0, Tow(60));
+  EXPECT_NEAR(onBoat.Alignment, std::cos(30 * Pi / 180), 1e-9);
+  EXPECT_NEAR(onBoat.Direction.x, Tow(60).x, 1e-12);
+  EXPECT_NEAR(onBoat.Direction.z, Tow(60).z, 1e-12);
+}
+
 TEST(NetPosition, NetAndDoorsAreKeptAboveTheBed) {
   const struct {
     const char* name;

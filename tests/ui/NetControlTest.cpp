@@ -14,15 +14,18 @@
 #include "tests/support/IsolatedNames.h"
 #include "tests/support/PumpUntil.h"
 #include "tools/nautrec/NautrecBlocks.h"
+#include "tools/nautrec/VesselState.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
@@ -234,6 +237,57 @@ TEST_F(NetControlTest, TrawlAndCursorWindowsOpenFromTheirControls) {
   ASSERT_NE(Trawl().MouseInfo(), nullptr);
   EXPECT_TRUE(Trawl().MouseInfo()->isVisible());
   EXPECT_EQ(Trawl().MouseInfo()->windowTitle(), "Cursor Information");
+}
+
+// Debug "Show ITI Sphere": the sphere marks the cod end a sensor reading would give, a net length
+// along the tow from the sensor's position, at the reading's depth (the height scale applied once:
+// the chart is inshore, where it is 10). A tow to the east shows which way the along-tow term goes.
+TEST_F(NetControlTest, TheDebugSphereMarksTheCodEndEstimateAtTheReadingsDepth) {
+  TMainScene& scene = window_->MainScene();
+  const double lat = Parts().Frames->Latitude(), lon = Parts().Frames->Longitude();
+  nautrec::VesselState vessel;
+  vessel.lat = lat;
+  vessel.lon = lon;
+  vessel.heading = 90;
+  vessel.netSensor = vessel.netPositionSensor = true;
+  vessel.netDepth = 20;
+  vessel.netHeight = 3;
+  vessel.netSpread = 100;
+  // The head line 0.001° west of the boat.
+  vessel.netLat = lat;
+  vessel.netLon = lon - 0.001;
+  blocks_->WithVessel([&](TVesselRecord& r) { nautrec::Publish(vessel, r); });
+  ASSERT_EQ(Parts().Terrain->HeightScale(), 10);
+
+  window_->Controls().Get<QCheckBox>("chkFollow")->click();
+  ASSERT_TRUE(window_->Controls().Get<QCheckBox>("chkFollow")->isChecked());
+  Parts().Frames->SetBoatHeading(90);
+  QAction* sphere = window_->Controls().Action("mnuShowITISphere");
+  ASSERT_TRUE(sphere && sphere->isCheckable());
+  sphere->setChecked(true);
+  emit window_->Controls().Get<TKVTTransparentButton>("btnNetOut")->OnClick();
+  Choose("NettypeCBox", 1);
+  Choose("cbxNetOpt", 2);
+  Trawl().Dialog()->findChild<QRadioButton*>("HeadLineRBtn")->click();
+  const std::pair<const char*, int> values[] = {{"SweepEdit", 60}, {"NetLength", 40}, {"edtOpening", 5}, {"edtSpread", 100}};
+  for (const auto& [name, value] : values) Box(name)->SetSciIntegerValue(value);
+  Trawl().Dialog()->findChild<QPushButton*>("applyBtn")->click();
+  ASSERT_TRUE(PumpUntil([&] { return scene.GLITINet->visible(); }, 5000)) << "no sphere";
+
+  // The sensor's cell, then 40 m east in Mercator metres of this latitude; the height of -20 m.
+  const TGridPoint sensor = Parts().Terrain->Source().LatLonToGrid(vessel.netLon, vessel.netLat);
+  const double cells = 40 / std::cos(lat * M_PI / 180) / Parts().Terrain->CellSize();
+  const glm::vec3 expected = scene.TerrainRenderer1->gridToScene(
+      {static_cast<float>(sensor.x + cells), static_cast<float>(sensor.y), -20.0f * static_cast<float>(Parts().Terrain->HeightScale())});
+  const glm::vec3 at = scene.GLITINet->absolutePosition();
+  EXPECT_NEAR(at.x, expected.x, 0.05) << "east of the sensor";
+  EXPECT_NEAR(at.z, expected.z, 0.05);
+  EXPECT_NEAR(at.y, expected.y, 0.01) << "at the reading's depth";
+  EXPECT_FLOAT_EQ(scene.GLITINet->radius(), 0.5f);
+
+  sphere->setChecked(false);
+  Parts().Trawl->ApplyNetToScene();
+  EXPECT_FALSE(scene.GLITINet->visible());
 }
 
 }  // namespace

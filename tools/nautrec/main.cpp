@@ -177,8 +177,11 @@ public:
                   PositionText(state.lon, false, PositionStyle::MinuteMarked).c_str(), state.heading, state.speedKnots,
                   state.netDepth);
     }
-    // Where the net really is, for the tests that hold the chart's estimate against it.
-    if (state.netSensor) std::printf("sim: net %.6f %.6f depth %.1f\n", state.mouthLat, state.mouthLon, static_cast<double>(state.netDepth));
+    // Where the net really is, for the tests that hold the chart's estimate against it, and the
+    // sensor position published with it, by which a test knows which update the chart read.
+    if (state.netSensor)
+      std::printf("sim: net %.6f %.6f depth %.1f sensor %.8f %.8f\n", state.mouthLat, state.mouthLon, static_cast<double>(state.netDepth),
+                  state.netLat, state.netLon);
     Report(feedback);
     std::fflush(stdout);
   }
