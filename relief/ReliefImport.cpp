@@ -113,11 +113,10 @@ TImportResult InspectReliefFile(const TImportRequest& request) {
     entry.Path = file.string();
     entry.GlobalRelief = true;
     result.Entry = entry;
-    result.Note = "a global relief file: its path is kept, the file is not opened";
     return result;
   }
   if (!fs::is_regular_file(file, error)) {
-    result.Error = name + ": no such file";
+    result.Error = name + (fs::exists(file, error) ? ": not a file" : ": no such file");
     return result;
   }
 

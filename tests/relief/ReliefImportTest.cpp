@@ -157,6 +157,7 @@ TEST(ReliefImport, RefusesFilesItCannotPlaceOrRead) {
       {"no reference", folder / "metres.tif", "no geographic reference"},
       {"not a grid", folder / "notes.tif", "not a grid"},
       {"missing", folder / "gone.tif", "no such file"},
+      {"folder", folder.path(), "not a file"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.name);
@@ -177,7 +178,7 @@ TEST(ReliefImport, KeepsTheGlobalReliefFilesByPathWithoutOpeningThem) {
     EXPECT_TRUE(result.Entry->GlobalRelief);
     EXPECT_EQ(result.Entry->Path, file.string());
     EXPECT_TRUE(result.Entry->Driver.empty());
-    EXPECT_NE(result.Note.find("not opened"), std::string::npos);
+    EXPECT_NE(DescribeReliefEntry(*result.Entry).find("never opened"), std::string::npos);
   }
 }
 
