@@ -1,5 +1,6 @@
 #include "marks/SharedEngine.h"
 
+#include <ibase.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -68,5 +69,20 @@ fs::path ShareEmbeddedDatabases(std::string& error) {
   ::setenv("FIREBIRD", root.c_str(), 1);
   return root;
 }
+
+namespace {
+
+// Asked before the engine is ended: a shutdown the signal handler of the library starts is refused.
+int RefuseSignalShutdown(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+
+}  // namespace
+
+TEngineEndedByProgram::TEngineEndedByProgram() {
+  ISC_STATUS status[20] = {};
+  fb_shutdown_callback(status, RefuseSignalShutdown, fb_shut_confirmation, nullptr);
+}
+
+// At most 5 s: every connection is closed by now.
+TEngineEndedByProgram::~TEngineEndedByProgram() { fb_shutdown(5000, fb_shutrsn_app_stopped); }
 
 }  // namespace velmara

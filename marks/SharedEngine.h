@@ -16,3 +16,20 @@ namespace velmara {
 std::filesystem::path ShareEmbeddedDatabases(std::string& error);
 
 }  // namespace velmara
+
+namespace velmara {
+
+// The client library ends the database engine by itself when the process gets SIGINT or SIGTERM,
+// from a thread of its own, while the program may still be storing its last data: the two race
+// (a hang or a crash at exit). A program that handles those signals itself holds one of these
+// from before its first connection until after its last: the library's own signal handling is
+// refused, and the engine is ended here, in order, once every connection is closed.
+class TEngineEndedByProgram {
+public:
+  TEngineEndedByProgram();
+  ~TEngineEndedByProgram();
+  TEngineEndedByProgram(const TEngineEndedByProgram&) = delete;
+  TEngineEndedByProgram& operator=(const TEngineEndedByProgram&) = delete;
+};
+
+}  // namespace velmara

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "logger/LoggerConfig.h"
+#include "logger/program/ExitDeadline.h"
 #include "logger/program/Logger.h"
 #include "logger/program/SoundingWriter.h"
 #include "marks/DatabaseSettings.h"
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
     const TLoggerConfig config = LoadConfig(arguments, ok);
     if (!ok) return 2;
 
+    // Before the signal handlers and the first connection, ended after the last is closed.
+    const velmara::TEngineEndedByProgram engine;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return 1;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -144,7 +148,15 @@ int main(int argc, char** argv) {
         for (const std::unique_ptr<TSource>& source : logger.sources())
             Log("listening to " + source->address().text + " (priority " + std::to_string(source->address().priority) + ")");
         const int result = app.exec();
-        writer.reset();  // stores what is pending
+        if (writer && !writer->Flush()) Log("the last soundings could not be stored");
+        {
+            // Everything is committed now: closing the connection may take a moment, not for ever.
+            const TExitDeadline deadline(std::chrono::seconds(5), [result] {
+                Log("the database engine did not close in 5 s; everything is stored: ending without it");
+                std::_Exit(result);
+            });
+            writer.reset();
+        }
         Log("ending");
         return result;
     } catch (const std::system_error& error) {

@@ -81,6 +81,19 @@ int ColourDistance(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
+// Mean colour distance of the view's pixels, pixel by pixel, beside the verdict: two colourings of
+// the same bed differ here even where their mean colours come close.
+int PixelDistance(const QImage& a, const QImage& b) {
+  long sum = 0, n = 0;
+  for (int y = View.top(); y < View.bottom(); y += 4)
+    for (int x = View.left(); x < View.right(); x += 4) {
+      if (Verdict.contains(x, y)) continue;
+      sum += ColourDistance(QColor(a.pixel(x, y)), QColor(b.pixel(x, y)));
+      ++n;
+    }
+  return static_cast<int>(sum / n);
+}
+
 // One running program for the whole suite, in the order of the tests: the look while the
 // graphics test runs; the palettes while its verdict is shown (the camera stands still, and the
 // chart stays usable); the keys during the test run again ("Re-perform Test"), and "Continue"
@@ -177,15 +190,15 @@ TEST_F(ChartLook, EveryPaletteAndKindColoursTheBed) {
   }
   EXPECT_LT(detail.front(), detail.back()) << "1 % is flatter than 100 %";
 
-  const QColor depth = MeanColour(Shot("kind-depth"));
+  const QImage depth = Shot("kind-depth");
   Press("btnHard");
-  const QColor hard = MeanColour(Shot("kind-hardness"));
+  const QImage hard = Shot("kind-hardness");
   Press("btnRough");
-  const QColor rough = MeanColour(Shot("kind-roughness"));
+  const QImage rough = Shot("kind-roughness");
   Press("btnDepth");
-  EXPECT_GT(ColourDistance(hard, depth), 12) << "the hardness colours replace the depth colours";
-  EXPECT_GT(ColourDistance(rough, hard), 12) << "roughness is not hardness";
-  EXPECT_LE(ColourDistance(MeanColour(Shot("kind-depth-again")), depth), 12);
+  EXPECT_GT(PixelDistance(hard, depth), 12) << "the hardness colours replace the depth colours";
+  EXPECT_GT(PixelDistance(rough, hard), 12) << "roughness is not hardness";
+  EXPECT_LE(ColourDistance(MeanColour(Shot("kind-depth-again")), MeanColour(depth)), 12);
 
   // Sample scene 1: the sound at 5 m cells with its 5 m contours.
   Press("btnScene1");

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,10 +129,13 @@ TEST(OwnInstruments, TheChartFollowsTheLoggerAndRecordDataSwitchesTheStore) {
   const double offTo = run.lat;
   ASSERT_TRUE(pressUntil(0)) << "Record Data did not switch logging on";
   velmara::test::Pause(4000);
-  const double lastLat = run.lat;
 
   ASSERT_TRUE(velmara::platform::PostMessage("TView3Dfrm", {0x0010, 0, 0}));
   EXPECT_TRUE(program.waitForFinished(30000));
+  // The logger goes on storing after the chart has closed, and ends cleanly afterwards.
+  const double chartClosedAt = run.lat;
+  velmara::test::Pause(4000);
+  const double lastLat = run.lat;
   instruments.stop();
   logger.terminate();
   ASSERT_TRUE(logger.waitForFinished(10000));
@@ -151,6 +155,8 @@ TEST(OwnInstruments, TheChartFollowsTheLoggerAndRecordDataSwitchesTheStore) {
     if (s.Lat > offFrom && s.Lat < offTo) ++whileOff;
   }
   EXPECT_EQ(whileOff, 0) << "soundings stored while Record Data was off";
+  const auto afterChart = std::count_if(track->begin(), track->end(), [&](const velmara::TStoredSounding& s) { return s.Lat > chartClosedAt; });
+  EXPECT_GE(afterChart, 10) << "soundings stored after the chart closed";
 }
 
 }  // namespace
