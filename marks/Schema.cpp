@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <vector>
+
 #include "marks/TransactionGuard.h"
 
 namespace velmara {
@@ -64,11 +66,13 @@ const TTableDefinition kTables[] = {
      "create index soundings_key on soundings (SKEY)"},
 };
 
-bool TableExists(QSqlDatabase& db, const char* name, bool& exists, std::string& error) {
+// Whether the system table has a row for the name(s): `lookup` binds one or two names.
+bool Exists(QSqlDatabase& db, const char* lookup, const std::vector<const char*>& names, bool& exists,
+            std::string& error) {
   TTransactionGuard transaction(db);
   QSqlQuery query(db);
-  query.prepare("select 1 from rdb$relations where rdb$relation_name = ?");
-  query.addBindValue(QString::fromLatin1(name));
+  query.prepare(QString::fromLatin1(lookup));
+  for (const char* name : names) query.addBindValue(QString::fromLatin1(name));
   if (!query.exec()) {
     error = query.lastError().text().toStdString();
     return false;
@@ -93,15 +97,56 @@ bool RunCommitted(QSqlDatabase& db, const char* sql, std::string& error) {
   return true;
 }
 
+// What came into a table after its first release, added to databases made before: each piece is
+// looked up by its name and made where it is missing, in an order that leaves a database whose
+// upgrade was cut off anywhere able to finish it on the next start.
+struct TAddition {
+  const char* lookup;  // a system-table query with one "?" per name
+  std::vector<const char*> names;
+  std::vector<const char*> statements;  // each committed on its own
+};
+
+constexpr const char* kColumnLookup =
+    "select 1 from rdb$relation_fields where rdb$relation_name = ? and rdb$field_name = ?";
+constexpr const char* kSequenceLookup = "select 1 from rdb$generators where rdb$generator_name = ?";
+constexpr const char* kTriggerLookup = "select 1 from rdb$triggers where rdb$trigger_name = ?";
+constexpr const char* kIndexLookup = "select 1 from rdb$indices where rdb$index_name = ?";
+
+const TAddition kAdditions[] = {
+    // Soundings the cleaning filter rejected stay stored but are no longer read.
+    {kColumnLookup, {"SOUNDINGS", "REJECTED"}, {"alter table soundings add REJECTED smallint default 0 not null"}},
+    // Each sounding's own number, so that the filter's verdict can be written back to its row. A
+    // column added to a filled table cannot be an identity column: a sequence and a trigger
+    // number new rows, and rows stored before are numbered before the index is made.
+    {kSequenceLookup, {"SOUNDINGS_SID"}, {"create sequence soundings_sid"}},
+    {kColumnLookup, {"SOUNDINGS", "SID"}, {"alter table soundings add SID bigint"}},
+    {kTriggerLookup,
+     {"SOUNDINGS_NUMBER"},
+     {"create trigger soundings_number for soundings active before insert position 0 as begin"
+      " if (new.SID is null) then new.SID = next value for soundings_sid; end"}},
+    {kIndexLookup,
+     {"SOUNDINGS_ID"},
+     {"update soundings set SID = next value for soundings_sid where SID is null",
+      "create unique index soundings_id on soundings (SID)"}},
+};
+
 }  // namespace
 
 bool EnsureSchema(QSqlDatabase& db, std::string& error) {
   for (const TTableDefinition& table : kTables) {
     bool exists = false;
-    if (!TableExists(db, table.name, exists, error)) return false;
+    if (!Exists(db, "select 1 from rdb$relations where rdb$relation_name = ?", {table.name}, exists, error))
+      return false;
     if (exists) continue;
     if (!RunCommitted(db, table.create, error)) return false;
     if (table.afterCreate && !RunCommitted(db, table.afterCreate, error)) return false;
+  }
+  for (const TAddition& addition : kAdditions) {
+    bool exists = false;
+    if (!Exists(db, addition.lookup, addition.names, exists, error)) return false;
+    if (exists) continue;
+    for (const char* statement : addition.statements)
+      if (!RunCommitted(db, statement, error)) return false;
   }
   return true;
 }

@@ -68,6 +68,21 @@ bool Prepare(QSqlDatabase& db, const char* sql, TStatement& run, std::string& er
   return true;
 }
 
+// Drops the statement and commits its transaction.
+bool Commit(TStatement& run, std::string& error) {
+  if (isc_dsql_free_statement(run.status, &run.statement, DSQL_drop)) {
+    error = EngineMessage(run.status);
+    return false;
+  }
+  run.statement = 0;
+  if (isc_commit_transaction(run.status, &run.transaction)) {
+    error = EngineMessage(run.status);
+    return false;
+  }
+  run.transaction = 0;
+  return true;
+}
+
 struct TBinding {
   short type;
   short length;
@@ -130,19 +145,15 @@ bool InsertSoundings(QSqlDatabase& db, const std::vector<TStoredSounding>& sound
     row.source.length = static_cast<short>(length);
     if (isc_dsql_execute(run.status, &run.transaction, &run.statement, SQL_DIALECT_V6, input)) return failed();
   }
-  if (isc_dsql_free_statement(run.status, &run.statement, DSQL_drop)) return failed();
-  run.statement = 0;
-  if (isc_commit_transaction(run.status, &run.transaction)) return failed();
-  run.transaction = 0;
-  return true;
+  return Commit(run, error);
 }
 
 bool ReadSoundings(QSqlDatabase& db, const std::vector<std::pair<int64_t, int64_t>>& keyRanges, const TGeoRectangle& area,
-                   std::vector<TStoredSounding>& found, std::string& error) {
+                   std::vector<TNumberedSounding>& found, std::string& error) {
   const bool acrossDateLine = area.West > area.East;
   const std::string sql =
-      std::string("select STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE from soundings"
-                  " where SKEY between ? and ? and LAT between ? and ? and (LNG >= ? ") +
+      std::string("select SID, STIME, LAT, LNG, DEPTH, TIDE, QUALITY, SOURCE from soundings"
+                  " where SKEY between ? and ? and REJECTED = 0 and LAT between ? and ? and (LNG >= ? ") +
       (acrossDateLine ? "or" : "and") + " LNG <= ?)";
   TStatement run;
   if (!Prepare(db, sql.c_str(), run, error)) return false;
@@ -161,13 +172,13 @@ bool ReadSoundings(QSqlDatabase& db, const std::vector<std::pair<int64_t, int64_
       {SQL_DOUBLE, sizeof in.west, &in.west, &in.nulls[4]},    {SQL_DOUBLE, sizeof in.east, &in.east, &in.nulls[5]},
   };
   TRowBuffer row;
-  const TBinding outBindings[7] = {
-      {SQL_DOUBLE, sizeof row.time, &row.time, &row.nulls[1]},     {SQL_DOUBLE, sizeof row.lat, &row.lat, &row.nulls[2]},
-      {SQL_DOUBLE, sizeof row.lng, &row.lng, &row.nulls[3]},       {SQL_FLOAT, sizeof row.depth, &row.depth, &row.nulls[4]},
-      {SQL_FLOAT, sizeof row.tide, &row.tide, &row.nulls[5]},      {SQL_SHORT, sizeof row.quality, &row.quality, &row.nulls[6]},
-      {SQL_VARYING, kSourceBytes, &row.source, &row.nulls[7]},
+  const TBinding outBindings[8] = {
+      {SQL_INT64, sizeof row.key, &row.key, &row.nulls[0]},        {SQL_DOUBLE, sizeof row.time, &row.time, &row.nulls[1]},
+      {SQL_DOUBLE, sizeof row.lat, &row.lat, &row.nulls[2]},       {SQL_DOUBLE, sizeof row.lng, &row.lng, &row.nulls[3]},
+      {SQL_FLOAT, sizeof row.depth, &row.depth, &row.nulls[4]},    {SQL_FLOAT, sizeof row.tide, &row.tide, &row.nulls[5]},
+      {SQL_SHORT, sizeof row.quality, &row.quality, &row.nulls[6]}, {SQL_VARYING, kSourceBytes, &row.source, &row.nulls[7]},
   };
-  const std::unique_ptr<char[]> inMemory = ValueList(inBindings, 6), outMemory = ValueList(outBindings, 7);
+  const std::unique_ptr<char[]> inMemory = ValueList(inBindings, 6), outMemory = ValueList(outBindings, 8);
   auto* input = reinterpret_cast<XSQLDA*>(inMemory.get());
   auto* output = reinterpret_cast<XSQLDA*>(outMemory.get());
   for (const auto& [low, high] : keyRanges) {
@@ -179,7 +190,9 @@ bool ReadSoundings(QSqlDatabase& db, const std::vector<std::pair<int64_t, int64_
     }
     ISC_STATUS fetched = 0;
     while ((fetched = isc_dsql_fetch(run.status, &run.statement, SQL_DIALECT_V6, output)) == 0) {
-      TStoredSounding s;
+      TNumberedSounding numbered;
+      numbered.Id = row.nulls[0] == 0 ? row.key : 0;
+      TStoredSounding& s = numbered.Sounding;
       s.Time = row.time;
       s.Lat = row.lat;
       s.Lng = row.lng;
@@ -187,7 +200,7 @@ bool ReadSoundings(QSqlDatabase& db, const std::vector<std::pair<int64_t, int64_
       if (row.nulls[5] == 0) s.Tide = row.tide;
       s.Quality = row.quality;
       s.Source.assign(row.source.text, static_cast<std::size_t>(std::max<short>(row.source.length, 0)));
-      found.push_back(std::move(s));
+      found.push_back(std::move(numbered));
     }
     if (fetched != 100 || isc_dsql_free_statement(run.status, &run.statement, DSQL_close)) {
       error = EngineMessage(run.status);
@@ -195,6 +208,24 @@ bool ReadSoundings(QSqlDatabase& db, const std::vector<std::pair<int64_t, int64_
     }
   }
   return true;
+}
+
+bool MarkSoundingsRejected(QSqlDatabase& db, const std::vector<int64_t>& ids, std::string& error) {
+  TStatement run;
+  if (!Prepare(db, "update soundings set REJECTED = 1 where SID = ?", run, error)) return false;
+  ISC_INT64 id = 0;
+  short null = 0;
+  const TBinding binding{SQL_INT64, sizeof id, &id, &null};
+  const std::unique_ptr<char[]> values = ValueList(&binding, 1);
+  auto* input = reinterpret_cast<XSQLDA*>(values.get());
+  for (const int64_t each : ids) {
+    id = each;
+    if (isc_dsql_execute(run.status, &run.transaction, &run.statement, SQL_DIALECT_V6, input)) {
+      error = EngineMessage(run.status);
+      return false;
+    }
+  }
+  return Commit(run, error);
 }
 
 }  // namespace velmara

@@ -104,17 +104,33 @@ bool TSoundingStore::Store(const std::vector<TStoredSounding>& batch) {
       "Cannot store soundings: ");
 }
 
-std::optional<std::vector<TStoredSounding>> TSoundingStore::Read(const TGeoRectangle& area) {
+std::optional<std::vector<TNumberedSounding>> TSoundingStore::ReadNumbered(const TGeoRectangle& area) {
   // Across the date line the frame's x wraps: coverage measures the width the same way.
   const double x1 = FrameX(area.West), x2 = FrameX(area.East);
   const double y1 = FrameY(area.South), y2 = FrameY(area.North);
   UseChartKeyFrame();
-  std::vector<TStoredSounding> found;
+  std::vector<TNumberedSounding> found;
   const bool read = data_.InTransaction(
       [&](QSqlDatabase& db, std::string& error) { return ReadSoundings(db, KeyRanges(x1, y1, x2, y2), area, found, error); },
       "Cannot read soundings: ");
   if (!read) return std::nullopt;
   return found;
+}
+
+std::optional<std::vector<TStoredSounding>> TSoundingStore::Read(const TGeoRectangle& area) {
+  std::optional<std::vector<TNumberedSounding>> numbered = ReadNumbered(area);
+  if (!numbered) return std::nullopt;
+  std::vector<TStoredSounding> found;
+  found.reserve(numbered->size());
+  for (TNumberedSounding& each : *numbered) found.push_back(std::move(each.Sounding));
+  return found;
+}
+
+bool TSoundingStore::MarkRejected(const std::vector<int64_t>& ids) {
+  if (ids.empty()) return true;
+  return data_.InTransaction(
+      [&](QSqlDatabase& db, std::string& error) { return MarkSoundingsRejected(db, ids, error); },
+      "Cannot mark soundings rejected: ");
 }
 
 }  // namespace velmara

@@ -25,6 +25,13 @@ struct TStoredSounding {
   friend bool operator==(const TStoredSounding&, const TStoredSounding&) = default;
 };
 
+// A stored sounding with the number of its row, by which the cleaning filter's verdict is written
+// back.
+struct TNumberedSounding {
+  int64_t Id = 0;
+  TStoredSounding Sounding;
+};
+
 class TSoundingStore {
 public:
   explicit TSoundingStore(TDatabaseSettings settings);
@@ -33,8 +40,16 @@ public:
   // the batch is stored then, and the caller keeps it to try again.
   bool Store(const std::vector<TStoredSounding>& batch);
 
-  // The soundings inside the rectangle, in no particular order.
+  // The soundings inside the rectangle, in no particular order; those marked rejected are left
+  // out. Nothing (with LastError()) when they could not be read.
   std::optional<std::vector<TStoredSounding>> Read(const TGeoRectangle& area);
+  // The same with each sounding's number.
+  std::optional<std::vector<TNumberedSounding>> ReadNumbered(const TGeoRectangle& area);
+
+  // Marks the soundings of these numbers rejected, all in one transaction: later reads leave them
+  // out, the rows themselves stay. Numbers of no row are passed over. False with LastError() when
+  // it could not: nothing is marked then.
+  bool MarkRejected(const std::vector<int64_t>& ids);
 
   const std::string& LastError() const { return data_.LastError(); }
 

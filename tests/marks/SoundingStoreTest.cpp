@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QVariant>
+
+#include "marks/DataModule.h"
+
 #include "tests/marks/TempDatabase.h"
 
 namespace velmara {
@@ -74,11 +78,85 @@ TEST_F(SoundingStoreFixture, TheDateLineAndTheEquatorAreNoEdges) {
   EXPECT_EQ(depths, (std::vector<float>{10, 11}));
 }
 
+std::vector<int64_t> IdsOf(const std::vector<TNumberedSounding>& rows) {
+  std::vector<int64_t> ids;
+  for (const TNumberedSounding& row : rows) ids.push_back(row.Id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+TEST_F(SoundingStoreFixture, RejectedSoundingsAreNoLongerReadButStayNumbered) {
+  std::vector<TStoredSounding> batch;
+  for (int i = 0; i < 10; ++i) batch.push_back(At(57.0 + i * 0.001, 9.0, 20.0f + static_cast<float>(i)));
+  ASSERT_TRUE(store.Store(batch)) << store.LastError();
+  const TGeoRectangle area{56.9, 8.9, 57.1, 9.1};
+  const auto numbered = store.ReadNumbered(area);
+  ASSERT_TRUE(numbered) << store.LastError();
+  const std::vector<int64_t> ids = IdsOf(*numbered);
+  ASSERT_EQ(ids.size(), 10u);
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "every row has a number of its own";
+  EXPECT_GT(ids.front(), 0);
+
+  // The two deepest go; a number of no row changes nothing.
+  std::vector<int64_t> rejected;
+  for (const TNumberedSounding& row : *numbered)
+    if (row.Sounding.Depth >= 28.0f) rejected.push_back(row.Id);
+  rejected.push_back(ids.back() + 1000);
+  ASSERT_TRUE(store.MarkRejected(rejected)) << store.LastError();
+  const auto after = store.ReadNumbered(area);
+  ASSERT_TRUE(after) << store.LastError();
+  EXPECT_EQ(IdsOf(*after), std::vector<int64_t>(ids.begin(), ids.end() - 2));
+  for (const TNumberedSounding& row : *after) EXPECT_LT(row.Sounding.Depth, 28.0f);
+  const auto plain = store.Read(area);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->size(), 8u);
+
+  // Rows stored later get numbers of their own.
+  ASSERT_TRUE(store.Store({At(57.0, 9.05, 30)}));
+  const auto grown = store.ReadNumbered(area);
+  ASSERT_TRUE(grown && grown->size() == 9u);
+  EXPECT_GT(IdsOf(*grown).back(), ids.back());
+}
+
+// A database whose soundings table came before the rows had numbers and a rejected flag: the
+// store adds both on opening it, numbering the rows already there.
+TEST(SoundingStoreUpgradeTest, AnOlderSoundingsTableIsUpgradedWithItsRows) {
+  test::TempDatabase database;
+  {
+    TS3DDataModule data(database.settings());
+    for (const char* sql : {"drop trigger soundings_number", "drop index soundings_id", "alter table soundings drop SID",
+                            "alter table soundings drop REJECTED", "drop sequence soundings_sid"})
+      ASSERT_TRUE(data.ExecuteSQL(sql)) << sql << ": " << data.LastError();
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(data.ExecuteSQL("insert into soundings (SKEY, STIME, LAT, LNG, DEPTH, QUALITY) values (?, 0, ?, 9, ?, 1)",
+                                  {QVariant::fromValue<qlonglong>(SoundingKey(57.0 + i * 0.001, 9.0)), 57.0 + i * 0.001,
+                                   10.0 + i}))
+          << data.LastError();
+  }
+  TSoundingStore store(database.settings());
+  const TGeoRectangle area{56.9, 8.9, 57.1, 9.1};
+  const auto numbered = store.ReadNumbered(area);
+  ASSERT_TRUE(numbered) << store.LastError();
+  const std::vector<int64_t> ids = IdsOf(*numbered);
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  ASSERT_TRUE(store.Store({At(57.0015, 9.0, 40)})) << store.LastError();
+  ASSERT_TRUE(store.MarkRejected({ids[0]})) << store.LastError();
+  const auto after = store.ReadNumbered(area);
+  ASSERT_TRUE(after) << store.LastError();
+  ASSERT_EQ(after->size(), 3u);
+  const std::vector<int64_t> left = IdsOf(*after);
+  EXPECT_EQ(std::count(left.begin(), left.end(), ids[0]), 0);
+  EXPECT_EQ(std::adjacent_find(left.begin(), left.end()), left.end()) << "the new row's number is its own";
+}
+
 TEST(SoundingStoreErrorsTest, ADatabaseThatCannotBeOpenedSaysSoAndStoresNothing) {
   TSoundingStore store(EmbeddedDatabaseSettings("/proc/no-such-folder/Bathymetry.FDB"));
   EXPECT_FALSE(store.Store({At(57, 9, 10)}));
   EXPECT_NE(store.LastError().find("Cannot store soundings: "), std::string::npos) << store.LastError();
   EXPECT_FALSE(store.Read({57, 9, 58, 10}));
+  EXPECT_FALSE(store.MarkRejected({1, 2}));
+  EXPECT_NE(store.LastError().find("Cannot mark soundings rejected: "), std::string::npos) << store.LastError();
 }
 
 }  // namespace
