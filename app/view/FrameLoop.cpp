@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace velmara {
 namespace {
@@ -204,6 +205,7 @@ void TFrameLoop::FollowVessel() {
   // A vessel near the edge of the loaded window brings a load around it.
   source.FollowPosition(grid.x, grid.y);
   SetBoatOnTerrain();
+  followed_ = true;
   RequestUpdate();
 }
 
@@ -262,7 +264,8 @@ void TFrameLoop::UpdatePass(bool moved) {
   scene_.hudBoatDepth->setText(boatDepth);
 
   auto* follow = controls_.Get<QCheckBox>("chkFollow");
-  if (!(follow && follow->isChecked()) || newPosition_ || moved) {
+  const bool followed = std::exchange(followed_, false);
+  if (!(follow && follow->isChecked()) || newPosition_ || moved || followed) {
     const glm::vec3 grid = scene_.TerrainRenderer1->sceneToGrid(boat);
     const TLatLon position = terrain_.Source().GridToLatLon(grid.x, grid.y);
     if (position.lat != 0.0 && position.lon != 0.0) {

@@ -100,6 +100,8 @@ private:
   int pauses_ = 0;
   double accumulator_ = 0.0;
   bool newPosition_ = false;
+  // The half-second follow moved the boat to the vessel: the position boxes and lines follow it.
+  bool followed_ = false;
   bool recentre_ = true;
   bool followAtLastClick_ = false;
   double boatHeading_ = 0.0;

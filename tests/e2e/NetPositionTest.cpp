@@ -167,6 +167,12 @@ TEST(NetPosition, MatchnetFindsTheNetOnTheTerrainAndWritesItBack) {
     vt::Pause(1000);
   }
   EXPECT_TRUE(simulator.Said().contains("chart: net position")) << "the chart writes the net's position back";
+  // The position boxes went with the vessel (0.04' north of the start by now), not stayed where
+  // "Follow Boat" was ticked.
+  const QString now = State();
+  const QStringList box = vt::StateWord(now, "boxLat").split('|');
+  ASSERT_EQ(box.size(), 3) << now.toStdString();
+  EXPECT_NEAR((box[0].toDouble() + box[1].toDouble() / 60) * (box[2] == "S" ? -1 : 1), Value(now, "lat"), 0.0003) << now.toStdString();
   // The trawl seen from behind it.
   ASSERT_TRUE(vt::PressControl("btnCameras"));
   vt::Pause(500);

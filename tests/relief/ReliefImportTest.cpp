@@ -180,6 +180,10 @@ TEST(ReliefImport, KeepsTheGlobalReliefFilesByPathWithoutOpeningThem) {
     EXPECT_TRUE(result.Entry->Driver.empty());
     EXPECT_NE(DescribeReliefEntry(*result.Entry).find("never opened"), std::string::npos);
   }
+  // A name given from the current folder is kept as an absolute path.
+  const TImportResult relative = InspectReliefFile({"etopo1.bi2", std::nullopt});
+  ASSERT_TRUE(relative.Entry);
+  EXPECT_EQ(relative.Entry->Path, (std::filesystem::current_path() / "etopo1.bi2").string());
 }
 
 }  // namespace
