@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmara-import [--heights-up | --depths-down] [--catalogue PATH] FILE...\n"
     "       velmara-import [--catalogue PATH] --list\n"
+    "       velmara-import --produce LAT LON RESOLUTION OUT.dat [--deep-sea] [--catalogue PATH] [--database PATH]\n"
     "Registers relief grids (GeoTIFF, NetCDF, BAG, ESRI ASCII grid, XYZ) where they lie; nothing is copied.\n"
     "  --heights-up    the files hold heights, negative below the sea\n"
     "  --depths-down   the files hold depths, positive below the sea\n"
