@@ -6,7 +6,10 @@
 #include "app/view/MarkDatabase.h"
 #include "app/view/SceneView.h"
 #include "app/view/UserMessages.h"
+#include "controls/KVTLED.h"
 #include "controls/KVTTransBtn.h"
+#include "marks/DatabaseSettings.h"
+#include "relief/ReliefCatalogue.h"
 #include "link/ShipDataX.h"
 #include "platform/ProgramDir.h"
 
@@ -66,6 +69,14 @@ void TChartParts::StartTerrain() {
   settings.GlobalReliefFile1 = ProgramFile("etopo1.bi2");
   settings.Inshore = program.InshoreMode;
   settings.TextureUnits = program.TextureUnitCount;
+  // The chart's own heights: the relief catalogue beside the database and the soundings in it.
+  TRasterProducerSettings producer;
+  producer.Catalogue = DefaultReliefCataloguePath();
+  producer.Soundings = StoredDatabaseSettings();
+  ChartSource = std::make_unique<TChartSource>(window_.controls, *Terrain, producer, settings.RasterFile,
+                                               (UserDir() / "data" / "own-window.dat").string(), "TProgressFrm");
+  settings.RasterFile = ChartSource->StartRaster();
+  settings.ProduceRaster = ChartSource->StartProducer();
   Terrain->StartUp(settings);
   // The hourglass while a reload is waited for.
   Terrain->Source().SetBusyCursor = [](bool busy) {
@@ -164,6 +175,18 @@ void TChartParts::BuildLookAndCommands() {
     QObject::connect(follow, &QCheckBox::clicked, &links_, [this] { StatusLamps->ColourCheckBoxes(); });
   tmrOneSec_.setInterval(1000);
   QObject::connect(&tmrOneSec_, &QTimer::timeout, &links_, [this] { tmrOneSecTimer(); });
+  // The window is drawn again while the logger stores soundings ("Record Data") and the boat is in it.
+  ChartSource->LoggerStoring = [this] {
+    const TMainControls& controls = window_.controls;
+    const auto* logger = controls.Get<TKVTLED>("ledNautrec");
+    const auto* record = controls.Get<QCheckBox>("chkRecordData");
+    return logger && logger->Status() && record && record->isChecked();
+  };
+  ChartSource->BoatInWindow = [this] {
+    const TGridPoint boat = Terrain->Source().LatLonToGrid(Frames->Longitude(), Frames->Latitude());
+    const TWindowBounds window = Terrain->Source().Bounds();
+    return boat.x >= window.Left && boat.x <= window.Right && boat.y >= window.Bottom && boat.y <= window.Top;
+  };
   Capture = std::make_unique<TScreenCapture>(window_.view, controls, window_.window, window_.messages);
   // The stored light angle less 180, so that the light angle is the stored one.
   Look->Light.HeadingLight = defaults.headingLighting;
@@ -210,6 +233,7 @@ void TChartParts::BuildNavigation() {
   Units->Hooks.RefreshTideLine = [this] { StatusLamps->CheckLamps(); };
   Demos = std::make_unique<TDemoScenes>(controls, *Terrain, *Position, window_.messages);
   Demos->DataDir = ProgramFile("data");
+  Demos->UsePreparedRaster = [this] { ChartSource->UsePreparedForScene(); };
   auto onClick = [this](const char* name, auto handler) {
     if (auto* button = window_.controls.Get<TKVTTransparentButton>(name)) {
       button->setEnabled(true);
@@ -345,6 +369,9 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
   const TSceneView& view = window_.view;
   const std::pair<const char*, bool> hooks[] = {
       {"Terrain.OnError", bool(Terrain->OnError)},
+      {"ChartSource.LoggerStoring", bool(ChartSource->LoggerStoring)},
+      {"ChartSource.BoatInWindow", bool(ChartSource->BoatInWindow)},
+      {"Demos.UsePreparedRaster", bool(Demos->UsePreparedRaster)},
       {"StatusLamps.EmbeddedDatabaseInUse", bool(StatusLamps->EmbeddedDatabaseInUse)},
       {"Frames.LegendChanged", bool(Frames->Hooks.LegendChanged)},
       {"Frames.HeadingChanged", bool(Frames->Hooks.HeadingChanged)},
@@ -462,6 +489,7 @@ void TChartParts::tmrOneSecTimer() {
   }
   if (Boat->RescaleIfAsked()) Trawl->RebuildIfOut();
   Trawl->SearchAreaTick();
+  ChartSource->Tick();
   // The lamps follow the programs they watch every few seconds.
   if (seconds_ % 5 == 0) StatusLamps->CheckLamps();
   seconds_ = seconds_ >= 20 ? 0 : seconds_ + 1;

@@ -10,6 +10,7 @@
 #include "app/scene/NetScene.h"
 #include "app/view/BoatControls.h"
 #include "app/view/CameraControl.h"
+#include "app/view/ChartSource.h"
 #include "app/view/ChartTerrain.h"
 #include "app/view/DemoScenes.h"
 #include "app/view/DepthUnits.h"
@@ -81,6 +82,7 @@ public:
   // The lake state: sea level at start. Everything that measures from the water surface reads it.
   TWaterLevel Lake;
   std::unique_ptr<TChartTerrain> Terrain;
+  std::unique_ptr<TChartSource> ChartSource;
   std::unique_ptr<TPaletteToolbar> Palette;
   std::unique_ptr<TPaletteEditorOpener> PaletteEditor;
   TNetSceneState Net;

@@ -43,6 +43,7 @@ void TChartTerrain::StartUp(const TChartTerrainSettings& settings) {
   ApplyMaterials();
   source.MaxPoolSize = 0x800000;
   source.RasterFile = settings.RasterFile;
+  source.ProduceRaster = settings.ProduceRaster;
   source.GlobalReliefFile2 = settings.GlobalReliefFile2;
   source.GlobalReliefFile1 = settings.GlobalReliefFile1;
   source.HeightScale = HeightScale();
@@ -113,6 +114,11 @@ void TChartTerrain::SetOperatingScale(bool inshore) {
 void TChartTerrain::SetRasterFile(const std::string& file) {
   settings_.RasterFile = file;
   if (source_) source_->RasterFile = file;
+}
+
+void TChartTerrain::SetRasterProducer(std::function<void(const TRasterWindow&, const std::string&)> produce) {
+  settings_.ProduceRaster = std::move(produce);
+  if (source_) source_->ProduceRaster = settings_.ProduceRaster;
 }
 
 void TChartTerrain::SetVerticalExaggeration(double value) {

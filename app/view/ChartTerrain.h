@@ -36,6 +36,8 @@ struct TChartTerrainSettings {
   std::string TextureFolder;  // the land sample pictures
   // The global relief files (two and one arc-minute) kept by the height source.
   std::string GlobalReliefFile2, GlobalReliefFile1;
+  // Draws the raster of each load's window before it is read; empty: the raster file as it stands.
+  std::function<void(const TRasterWindow&, const std::string&)> ProduceRaster;
 };
 
 class TChartTerrain {
@@ -63,6 +65,9 @@ public:
   // The operating scale: inshore keeps heights in decimetres, deep-sea in metres.
   void SetOperatingScale(bool inshore);
   void SetRasterFile(const std::string& file);
+  // The producer of every following load's raster (empty: the raster file as it stands).
+  void SetRasterProducer(std::function<void(const TRasterWindow&, const std::string&)> produce);
+  const std::string& RasterFile() const { return settings_.RasterFile; }
   void SetMapResolution(int index) { settings_.MapResolution = index; }
   // The value of the vertical-scale box: 0 is taken as 0.5. Kept across moves and reloads.
   void SetVerticalExaggeration(double value);

@@ -44,6 +44,7 @@ void TDemoScenes::SceneClick(int index) {
     list->setCurrentIndex(scene.MapResolution);
     if (list->currentText() != scene.Resolution) SetListText(list, scene.Resolution);
   }
+  if (UsePreparedRaster) UsePreparedRaster();
   terrain_.SetRasterFile(DataDir + "/" + scene.RasterFile);
   Program().InshoreMode = scene.Inshore;
   terrain_.SetOperatingScale(scene.Inshore);

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <string>
 
 namespace velmara {
 
@@ -23,6 +25,8 @@ public:
 
   // The folder the raster files are in (the program's data folder).
   std::string DataDir;
+  // Called before a scene sets its raster: the chart reads prepared rasters while scenes are shown.
+  std::function<void()> UsePreparedRaster;
 
   // btnScene1Click … btnScene4Click: index 0 … 3.
   void SceneClick(int index);

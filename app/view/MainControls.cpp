@@ -109,11 +109,13 @@ const ControlSpec kStatus[] = {
     {"chkFollow", Kind::Check, "Follow Boat", ""},
     {"chkRecordData", Kind::Check, "Record Data", ""},
     {"cbxMapResolution", Kind::Combo, "", "Map resolution"},
+    {"cbxChartSource", Kind::Combo, "", "Chart source"},
     {"cbxPlots", Kind::Combo, "", "Show plot markers"},
     {"txtDepth", Kind::Label, "", ""},
     {"txtMouse", Kind::Label, "", ""},
     {"txtAlt", Kind::Label, "Mode: Sea  Alt: Sealevel", ""},
     {"txtLake", Kind::Label, "", ""},
+    {"txtSource", Kind::Label, "", ""},
 };
 
 QWidget* makeControl(const ControlSpec& control, QWidget* parent, const TImageList& images) {
@@ -369,7 +371,7 @@ TMainControls BuildMainControls(QMainWindow& window, TSceneView& view, const TIm
   addControls(kStatus, controls.panStatus, status, images, controls);
   // The status texts take the room left over and are cut short rather than widen the window past
   // a small screen.
-  for (const char* name : {"txtDepth", "txtMouse", "txtAlt", "txtLake"})
+  for (const char* name : {"txtDepth", "txtMouse", "txtAlt", "txtLake", "txtSource"})
     if (QWidget* text = controls.Widgets[name]) text->setMinimumWidth(1);
   status->addStretch();
   outer->addWidget(controls.panStatus);

@@ -174,7 +174,7 @@ void TWindowPort::ReportState() {
   const std::string readOuts = boxes + " modelDepth=" + modelDepth + lake + dialog + cameras + bearing + " viewW=" + std::to_string(view_.width()) +
                                " viewX=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).x()) +
                                " viewY=" + std::to_string(view_.mapToGlobal(QPoint(0, 0)).y()) + " viewH=" + std::to_string(view_.height()) + layout + net +
-                               (parts_ ? parts_->Marks->StateText() + parts_->Tracks->StateText() + parts_->Trawl->StateText() + parts_->Plotter->StateText() : std::string());
+                               (parts_ ? parts_->Marks->StateText() + parts_->Tracks->StateText() + parts_->Trawl->StateText() + parts_->Plotter->StateText() + parts_->ChartSource->StateText() : std::string());
   char line[200];
   std::snprintf(line, sizeof line, "state lat=%.5f lon=%.5f follow=%d nautrec=%d gps=%d depth=%d unit=%s cell=%d scaleZ=%.4f heading=%.1f",
                 frames ? frames->Latitude() : 0.0, frames ? frames->Longitude() : 0.0, follow && follow->isChecked() ? 1 : 0,

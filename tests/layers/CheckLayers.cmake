@@ -16,7 +16,7 @@ foreach(line IN LISTS lines)
 endforeach()
 # Longest folders first, so that app/logic wins over app.
 list(SORT folders COMPARE NATURAL ORDER DESCENDING)
-set(qt_free curvix scene base logger relief relief/import relief/soundings app/logic app/scene app/settings controls/logic controls/hud)
+set(qt_free curvix scene base logger relief relief/soundings app/logic app/scene app/settings controls/logic controls/hud)
 
 function(layer_of path out)
   foreach(folder IN LISTS folders)
