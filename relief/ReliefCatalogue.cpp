@@ -220,7 +220,13 @@ std::string SaveReliefCatalogue(const TReliefCatalogue& catalogue, const fs::pat
   return {};
 }
 
-fs::path DefaultReliefCataloguePath() { return DefaultDatabasePath().parent_path() / "relief-catalogue.txt"; }
+fs::path DefaultReliefCataloguePath() {
+  // Beside the database the chart uses when it is a file here; beside the default one otherwise.
+  const TDatabaseSettings database = StoredDatabaseSettings();
+  const fs::path folder = NamesServer(database.Database) || database.Database.empty() ? DefaultDatabasePath().parent_path()
+                                                                                       : fs::path(database.Database).parent_path();
+  return folder / "relief-catalogue.txt";
+}
 
 bool IsGlobalReliefName(const fs::path& file) {
   std::string name = file.filename().string();

@@ -63,7 +63,8 @@ TCatalogueLoad LoadReliefCatalogue(const std::filesystem::path& file);
 // catalogue as it was. Returns the error, empty on success.
 std::string SaveReliefCatalogue(const TReliefCatalogue& catalogue, const std::filesystem::path& file);
 
-// relief-catalogue.txt in the folder of the default database.
+// relief-catalogue.txt in the folder of the database the chart uses (the default one when that is
+// on a server).
 std::filesystem::path DefaultReliefCataloguePath();
 
 // True for the names of the global relief files ("etopo2.dos", "etopo1.bi2"), in any letter case.

@@ -175,12 +175,10 @@ void TChartParts::BuildLookAndCommands() {
     QObject::connect(follow, &QCheckBox::clicked, &links_, [this] { StatusLamps->ColourCheckBoxes(); });
   tmrOneSec_.setInterval(1000);
   QObject::connect(&tmrOneSec_, &QTimer::timeout, &links_, [this] { tmrOneSecTimer(); });
-  // The window is drawn again while the logger stores soundings ("Record Data") and the boat is in it.
+  // The window is drawn again while the logger runs (its lamp is lit) and the boat is in it.
   ChartSource->LoggerStoring = [this] {
-    const TMainControls& controls = window_.controls;
-    const auto* logger = controls.Get<TKVTLED>("ledNautrec");
-    const auto* record = controls.Get<QCheckBox>("chkRecordData");
-    return logger && logger->Status() && record && record->isChecked();
+    const auto* logger = window_.controls.Get<TKVTLED>("ledNautrec");
+    return logger && logger->Status();
   };
   ChartSource->BoatInWindow = [this] {
     const TGridPoint boat = Terrain->Source().LatLonToGrid(Frames->Longitude(), Frames->Latitude());

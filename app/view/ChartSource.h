@@ -3,7 +3,7 @@
 // "Prepared raster" reads the raster file as it stands (the demonstration scenes use it); "Own
 // soundings and relief" draws each load's window first, on the loading thread, from the imported
 // relief grids and the boat's own soundings. With the second the window is drawn again every
-// minute while the logger stores soundings and the boat is inside it, through the source's normal
+// minute while the logger runs and the boat is inside it, through the source's normal
 // load (the view stays as it is until the new heights are in).
 
 #include "app/view/ChartTerrain.h"
@@ -45,7 +45,7 @@ public:
   // choice kept in the settings stays).
   void UsePreparedForScene();
 
-  // Whether the logger stores soundings now, and whether the boat is inside the loaded window.
+  // Whether the logger runs now, and whether the boat is inside the loaded window.
   std::function<bool()> LoggerStoring;
   std::function<bool()> BoatInWindow;
   // Every second: the status text of the last window drawn, and the minute's redraw.

@@ -7,6 +7,7 @@
 #include "marks/DatabaseSettings.h"
 #include "marks/SoundingStore.h"
 #include "platform/MessagePort.h"
+#include "tests/e2e/NmeaSentences.h"
 #include "tests/e2e/ProgramDriver.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +26,11 @@
 
 namespace {
 
+using velmara::test::Sentence;
 using velmara::test::WaitFor;
 
 double Value(const QString& state, const char* key) { return velmara::test::StateNumber(state, key); }
 QString State() { return velmara::test::ReportedState(); }
-
-QByteArray Sentence(const QString& body) {
-  unsigned char sum = 0;
-  for (const char c : body.toLatin1()) sum ^= static_cast<unsigned char>(c);
-  return "$" + body.toLatin1() + QString("*%1\r\n").arg(sum, 2, 16, QChar('0')).toUpper().toLatin1();
-}
-
-QString Minutes(double value, int degreeDigits) {
-  const double magnitude = std::abs(value);
-  const int degrees = static_cast<int>(magnitude);
-  return QString("%1%2").arg(degrees, degreeDigits, 10, QChar('0')).arg((magnitude - degrees) * 60.0, 6, 'f', 3, QChar('0'));
-}
 
 // A boat steaming north-east over the start ground, at a run's pace: a few metres every tick.
 struct TRun {
@@ -50,7 +40,7 @@ struct TRun {
     lon += 0.00005;
   }
   QByteArray Sentences() const {
-    const QString position = Minutes(lat, 2) + (lat < 0 ? ",S," : ",N,") + Minutes(lon, 3) + (lon < 0 ? ",W" : ",E");
+    const QString position = velmara::test::PositionFields(lat, lon);
     return Sentence("GPRMC,120000,A," + position + ",8.0,045.0,131226,,") +
            Sentence("GPGGA,120000," + position + ",2,09,0.8,3.0,M,20.0,M,,") + Sentence("HEHDT,045.0,T") +
            Sentence(QString("SDDPT,%1,0.5").arg(30.0 + 5.0 * std::sin(lat * 2000), 0, 'f', 1)) +
