@@ -17,6 +17,7 @@ public:
 private:
     QWebSocket socket_;
     std::string self_;
+    bool open_ = false;  // the stream was opened and has not failed since
 };
 
 } // namespace velmara::logger

@@ -1,17 +1,20 @@
 // The logging program as a skipper runs it, against real peers on this machine: a pseudo-terminal
-// standing in for the serial line, a TCP multiplexer and UDP broadcasts on loopback, and gpsd fed
-// by gpsfake. Each test reads what the logger publishes through the chart's own reader.
+// standing in for the serial line, a TCP multiplexer and UDP broadcasts on loopback, gpsd fed by
+// gpsfake, and a Signal K server. Each test reads what the logger publishes through the chart's own
+// reader.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -351,7 +354,75 @@ TEST_F(LoggerProgramTest, GpsdFedByGpsfakeIsHeardThroughItsLibrary) {
   EXPECT_TRUE(heard) << LoggerOutput() << "\n-- gpsfake:\n" << test::ChildProcess::ReadFile(gpsfakeOutput);
 }
 
+// The Signal K server (a Node program) in its own process group, ended with everything it started.
+class SignalKServer {
+public:
+  SignalKServer(const std::filesystem::path& config, int httpPort, const std::filesystem::path& home,
+                const std::string& outputFile)
+      : outputFile_(outputFile) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      std::freopen(outputFile.c_str(), "w", stdout);
+      ::dup2(::fileno(stdout), STDERR_FILENO);
+      ::setpgid(0, 0);
+      ::setenv("PORT", std::to_string(httpPort).c_str(), 1);
+      ::setenv("HOME", home.c_str(), 1);
+      ::execl(VELMARA_SIGNALK_SERVER, "signalk-server", "-c", config.c_str(), nullptr);
+      std::perror("signalk-server: " VELMARA_SIGNALK_SERVER);
+      ::_exit(127);
+    }
+    ::setpgid(pid_, pid_);  // also from here, so the group exists before any signal is sent to it
+  }
+  ~SignalKServer() {
+    if (pid_ <= 0) return;
+    ::kill(-pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  SignalKServer(const SignalKServer&) = delete;
+  SignalKServer& operator=(const SignalKServer&) = delete;
+
+  // Waits until the server takes connections on `port`. Node starts slowly on a busy machine, so
+  // the wait is long; a server that ends before it listens is reported at once.
+  testing::AssertionResult Listens(int port, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return testing::AssertionFailure() << "signalk-server ended before it listened on port " << port << " ("
+                                           << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                                                 : "signal " + std::to_string(WTERMSIG(status)))
+                                           << "):\n" << Output();
+      }
+      const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      const bool up = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      ::close(probe);
+      if (up) return testing::AssertionSuccess();
+      std::this_thread::sleep_for(200ms);
+    }
+    return testing::AssertionFailure() << "signalk-server did not listen on port " << port << " within "
+                                       << limit.count() << " s:\n" << Output();
+  }
+  std::string Output() const { return test::ChildProcess::ReadFile(outputFile_); }
+
+private:
+  pid_t pid_ = -1;
+  std::string outputFile_;
+};
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 TEST_F(LoggerProgramTest, ASignalKServerPassesOnOurLogAndTheLoggerFollowsItsStream) {
+  ASSERT_TRUE(std::filesystem::exists(VELMARA_SIGNALK_SERVER))
+      << "signalk-server is not installed at " VELMARA_SIGNALK_SERVER "; scripts/bootstrap.sh installs it";
   int httpPort = 0, nmeaPort = 0;
   {
     TListener http(SOCK_STREAM);
@@ -366,18 +437,10 @@ TEST_F(LoggerProgramTest, ASignalKServerPassesOnOurLogAndTheLoggerFollowsItsStre
       << R"({"interfaces": {}, "pipedProviders": [{"id": "boat", "enabled": true, "pipeElements": [)"
       << R"({"type": "providers/simple", "options": {"logging": false, "type": "NMEA0183",)"
       << R"( "subOptions": {"type": "udp", "port": )" << nmeaPort << "}}}]}]}";
-  const std::string serverOutput = (names.runtimeDir() / "signalk.out").string();
-  const pid_t server = ::fork();
-  if (server == 0) {
-    std::freopen(serverOutput.c_str(), "w", stdout);
-    ::dup2(::fileno(stdout), STDERR_FILENO);
-    ::setpgid(0, 0);
-    ::setenv("PORT", std::to_string(httpPort).c_str(), 1);
-    ::setenv("HOME", names.runtimeDir().c_str(), 1);
-    ::execl(VELMARA_SIGNALK_SERVER, "signalk-server", "-c", config.c_str(), nullptr);
-    ::_exit(127);
-  }
+  SignalKServer server(config, httpPort, names.runtimeDir(), (names.runtimeDir() / "signalk.out").string());
+  // The logger starts before the server is up and keeps trying until it is.
   StartLogger({"signalk:127.0.0.1:" + std::to_string(httpPort)});
+  ASSERT_TRUE(server.Listens(httpPort, 100s)) << LoggerOutput();
   const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_in to{};
   to.sin_family = AF_INET;
@@ -391,13 +454,13 @@ TEST_F(LoggerProgramTest, ASignalKServerPassesOnOurLogAndTheLoggerFollowsItsStre
   TNavigationRecord navigation{};
   const bool read = ship.ReadNavigation(navigation);
   ::close(sender);
-  ::kill(-server, SIGTERM);
-  ::waitpid(server, nullptr, 0);
-  ASSERT_TRUE(heard) << LoggerOutput() << "\n-- signalk-server:\n" << test::ChildProcess::ReadFile(serverOutput);
+  ASSERT_TRUE(heard) << LoggerOutput() << "\n-- signalk-server:\n" << server.Output();
   ASSERT_TRUE(read);
   EXPECT_NEAR(+navigation.HeadingTrue, 61.5, 1e-6);
   EXPECT_NEAR(+navigation.SpeedOverGround, 5.0, 1e-3);
   EXPECT_NEAR(+navigation.CourseOverGround, 60.0, 1e-6);
+  // The refusals while the server started are one reason, logged once, not a line every retry.
+  EXPECT_LE(Occurrences(LoggerOutput(), "Connection refused"), 1u) << LoggerOutput();
 }
 
 }  // namespace
