@@ -145,6 +145,8 @@ void TChartParts::BuildLookAndCommands() {
     lon = Frames->Longitude();
   };
   TerrainCommands->SetBusy = [this](bool busy) { Frames->Pause(busy); };
+  TerrainCommands->TerrainReloaded = [this] { Frames->TerrainChanged(); };
+  ChartSource->TerrainReloaded = [this] { Frames->TerrainChanged(); };
   TerrainCommands->GotoLocation = [this](double lat, double lon) {
     Position->WritePosition({lat, lon});
     return Position->btnAcceptPosClick();
@@ -369,6 +371,8 @@ std::vector<std::string> TChartParts::UnsetHooks() const {
       {"Terrain.OnError", bool(Terrain->OnError)},
       {"ChartSource.LoggerStoring", bool(ChartSource->LoggerStoring)},
       {"ChartSource.BoatInWindow", bool(ChartSource->BoatInWindow)},
+      {"ChartSource.TerrainReloaded", bool(ChartSource->TerrainReloaded)},
+      {"TerrainCommands.TerrainReloaded", bool(TerrainCommands->TerrainReloaded)},
       {"Demos.UsePreparedRaster", bool(Demos->UsePreparedRaster)},
       {"StatusLamps.EmbeddedDatabaseInUse", bool(StatusLamps->EmbeddedDatabaseInUse)},
       {"Frames.LegendChanged", bool(Frames->Hooks.LegendChanged)},

@@ -85,6 +85,7 @@ void TChartSource::Choose(TChartSourceKind kind) {
   if (terrain_.HasSource()) {
     terrain_.Source().Reload();
     QApplication::processEvents();
+    if (TerrainReloaded) TerrainReloaded();
   }
 }
 

@@ -48,6 +48,8 @@ public:
   // Whether the logger runs now, and whether the boat is inside the loaded window.
   std::function<bool()> LoggerStoring;
   std::function<bool()> BoatInWindow;
+  // After a choice has reloaded the chart: the boat and its read-outs follow the new heights.
+  std::function<void()> TerrainReloaded;
   // Every second: the status text of the last window drawn, and the minute's redraw.
   void Tick();
 

@@ -56,8 +56,6 @@ void TFrameLoop::Progress(double deltaTime) {
   const bool frameTick = accumulator_ > kTick;
 
   if (terrain_.ProcessHeightChange()) {
-    // New heights under the boat: it floats anew and the read-outs (model depth) follow.
-    TerrainChanged();
     if (Hooks.HeightsChanged) Hooks.HeightsChanged();
     auto* follow = controls_.Get<QCheckBox>("chkFollow");
     if (followAtLastClick_) {

@@ -110,6 +110,7 @@ void TTerrainCommands::MapResolutionChanged(int index) {
 void TTerrainCommands::Refresh() {
   terrain_.Source().Reload();
   QApplication::processEvents();
+  if (TerrainReloaded) TerrainReloaded();
 }
 
 void TTerrainCommands::ShowSeaSurface(bool show) {

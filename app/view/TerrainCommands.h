@@ -28,6 +28,9 @@ public:
   std::function<void(int k)> NetBeforeReload;
   std::function<void(int k)> NetAfterReload;
 
+  // After "Refresh Terrain" has reloaded: the boat and its read-outs follow the new heights.
+  std::function<void()> TerrainReloaded;
+
   // Asked before a change to resolution index k (a running net track may object): false keeps the
   // resolution in force.
   std::function<bool(int k)> MayChange;

@@ -9,6 +9,7 @@
 #include "platform/MessagePort.h"
 #include "tests/e2e/NmeaSentences.h"
 #include "tests/e2e/ProgramDriver.h"
+#include "tests/e2e/UdpLogger.h"
 #include "tests/relief/SyntheticGrids.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <cmath>
 
@@ -111,21 +111,12 @@ TEST(OwnChart, ImportedReliefThenTheBoatsOwnSoundingsDrawTheChart) {
   EXPECT_GT(reliefColours, 2 * flatColours) << "the palette spread over the relief's depths, not one colour: " << flatColours << " then " << reliefColours;
 
   // The logger stores a run over the bank; "Refresh Terrain" draws it in.
-  QUdpSocket network;
-  quint16 port = 0;
-  {
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
-    port = probe.localPort();
-  }
-  QProcess logger;
-  logger.setProcessEnvironment(environment);
-  logger.setProcessChannelMode(QProcess::ForwardedChannels);
-  logger.start(QDir::current().absoluteFilePath("velmara-logger"), {"--source", QString("udp:%1").arg(port), "--replace"});
-  ASSERT_TRUE(logger.waitForStarted(10000));
+  velmara::test::UdpLogger instrumentsLogger(environment);
+  ASSERT_TRUE(instrumentsLogger.Started());
+  QProcess& logger = instrumentsLogger.Process();
   TBankRun run;
   QTimer instruments;
-  QObject::connect(&instruments, &QTimer::timeout, [&] { network.writeDatagram(run.Step(), QHostAddress::LocalHost, port); });
+  QObject::connect(&instruments, &QTimer::timeout, [&] { instrumentsLogger.Send(run.Step()); });
   instruments.start(200);
   velmara::test::Pause(25000);  // 100 ticks to the place, then lying there
   instruments.stop();

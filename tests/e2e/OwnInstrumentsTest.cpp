@@ -9,6 +9,7 @@
 #include "platform/MessagePort.h"
 #include "tests/e2e/NmeaSentences.h"
 #include "tests/e2e/ProgramDriver.h"
+#include "tests/e2e/UdpLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <algorithm>
 #include <cmath>
@@ -58,24 +58,15 @@ TEST(OwnInstruments, TheChartFollowsTheLoggerAndRecordDataSwitchesTheStore) {
   qputenv("VELMARA_SHM_PREFIX", prefix.toLatin1());
   const QString database = velmara::test::UseOwnDatabase(environment, folder.path());
 
-  QUdpSocket network;
-  quint16 port = 0;
-  {
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
-    port = probe.localPort();
-  }
-  QProcess logger;
-  logger.setProcessEnvironment(environment);
-  logger.setProcessChannelMode(QProcess::ForwardedChannels);
-  logger.start(QDir::current().absoluteFilePath("velmara-logger"), {"--source", QString("udp:%1").arg(port), "--replace"});
-  ASSERT_TRUE(logger.waitForStarted(10000));
+  velmara::test::UdpLogger instrumentsLogger(environment);
+  ASSERT_TRUE(instrumentsLogger.Started());
+  QProcess& logger = instrumentsLogger.Process();
 
   TRun run;
   QTimer instruments;
   QObject::connect(&instruments, &QTimer::timeout, [&] {
     run.Step();
-    network.writeDatagram(run.Sentences(), QHostAddress::LocalHost, port);
+    instrumentsLogger.Send(run.Sentences());
   });
   instruments.start(200);
 

@@ -44,7 +44,9 @@ protected:
   }
 
   std::vector<int16_t> Produce(const TRasterWindow& window, TProducedRaster& produced) {
-    const TRasterProducer producer(settings);
+    TRasterProducer producer(settings);
+    status.clear();
+    producer.Status = [this](int64_t code, int64_t value) { status.emplace_back(code, value); };
     produced = producer.Produce(window, folder / "window.dat");
     std::vector<int16_t> raster(std::size_t(RasterSide) * RasterSide);
     EXPECT_EQ(ReadRaster(raster.data(), (folder / "window.dat").string()).Result, TRasterResult::Read);
@@ -59,7 +61,12 @@ protected:
   test::TTempFolder folder;
   test::TempDatabase database;
   TRasterProducerSettings settings;
+  std::vector<std::pair<int64_t, int64_t>> status;  // what the progress window was told
 };
+
+bool Told(const std::vector<std::pair<int64_t, int64_t>>& status, int64_t code, int64_t value) {
+  return std::find(status.begin(), status.end(), std::pair<int64_t, int64_t>(code, value)) != status.end();
+}
 
 double At(const std::vector<int16_t>& raster, int i, int j, int heightScale) {
   return raster[std::size_t(i) * RasterSide + j] / double(heightScale);
@@ -80,6 +87,9 @@ TEST_F(RasterProducerTest, TheReliefOfTheWindowsPlaceIsDrawnInTheOperatingScales
     EXPECT_TRUE(produced.Written);
     EXPECT_TRUE(produced.Covered);
     EXPECT_EQ(produced.BackgroundCells, RasterSide * RasterSide);
+    // The progress window: "Extracting...Etopo..." with the count of background points.
+    EXPECT_TRUE(Told(status, -1, 0));
+    EXPECT_TRUE(Told(status, -6, RasterSide * RasterSide));
     const double tolerance = test::AnalyticBedInterpolationBound(0.005) + 0.5 / place.heightScale + 0.01;
     for (int i = 0; i < RasterSide; i += 97)
       for (int j = 0; j < RasterSide; j += 89) {
@@ -119,6 +129,8 @@ TEST_F(RasterProducerTest, OwnSoundingsShowABankTheReliefLacksAndTheirSpikesAreM
   TProducedRaster produced;
   const std::vector<int16_t> raster = Produce(window, produced);
   EXPECT_EQ(produced.SoundingsUsed + produced.SoundingsRejected, batch.size());
+  EXPECT_TRUE(Told(status, 1, int64_t(batch.size()))) << "the depth points read";
+  EXPECT_TRUE(Told(status, -5, 0)) << "\"Gridding......\"";
   EXPECT_GE(produced.SoundingsRejected, 1u);
   EXPECT_LT(produced.SoundingsRejected, batch.size() / 100);
   // The bank within the sounder's noise (0.2 m), cell by cell no worse than a few times it.
